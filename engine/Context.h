@@ -1,0 +1,59 @@
+#pragma once
+// The one explicit context through which engine and game code reach services.
+// A test or a host builds one (with real, headless or recording backends) and makes
+// it current for the thread; there is no other global engine state.
+#include <memory>
+
+namespace engine {
+
+class Director;
+class Scheduler;
+class ActionManager;
+class EventDispatcher;
+class KeyValueStore;
+class FileUtils;
+class TextureCache;
+class AudioEngine;
+class HttpClient;
+class Downloader;
+class ScreenCapture;
+class Platform;
+class MainThreadQueue;
+class Trace;
+class Renderer;
+
+struct Context {
+  Director* director = nullptr;
+  Scheduler* scheduler = nullptr;
+  ActionManager* actions = nullptr;
+  EventDispatcher* events = nullptr;
+  KeyValueStore* store = nullptr;
+  FileUtils* files = nullptr;
+  TextureCache* textures = nullptr;
+  AudioEngine* audio = nullptr;
+  HttpClient* http = nullptr;
+  Downloader* downloader = nullptr;
+  ScreenCapture* capture = nullptr;
+  Platform* platform = nullptr;
+  MainThreadQueue* mainQueue = nullptr;
+  Trace* trace = nullptr;
+  Renderer* renderer = nullptr;  // null when nothing draws
+
+  static Context& current();          // asserts that a context is current
+  static Context* currentOrNull();
+  static void setCurrent(Context* context);
+};
+
+// Makes a context current for a scope and restores the previous one.
+class ScopedContext {
+ public:
+  explicit ScopedContext(Context& c) : previous_(Context::currentOrNull()) { Context::setCurrent(&c); }
+  ~ScopedContext() { Context::setCurrent(previous_); }
+  ScopedContext(const ScopedContext&) = delete;
+  ScopedContext& operator=(const ScopedContext&) = delete;
+
+ private:
+  Context* previous_;
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// Asset look-up (a default root plus appended search paths) and the writable directory.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+ public:
+  explicit FileUtils(std::string defaultRoot, std::string writablePath);
+
+  void addSearchPath(const std::string& path);  // relative paths are under the default root
+  const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+  void setSearchPaths(const std::vector<std::string>& paths);
+  // Absolute path of the first match: the name itself when absolute, then the default root,
+  // then each search path in order. Empty when nothing matches.
+  std::string fullPathForFilename(const std::string& name) const;
+  bool isFileExist(const std::string& name) const;
+  std::optional<std::string> getStringFromFile(const std::string& name) const;
+  const std::string& getDefaultRoot() const { return root_; }
+  const std::string& getWritablePath() const { return writable_; }  // ends with '/'
+
+ private:
+  std::string root_;
+  std::string writable_;
+  std::vector<std::string> searchPaths_;
+};
+
+}  // namespace engine

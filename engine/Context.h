@@ -21,6 +21,7 @@ class Platform;
 class MainThreadQueue;
 class Trace;
 class Renderer;
+class RenderBackend;
 
 struct Context {
   Director* director = nullptr;
@@ -37,7 +38,8 @@ struct Context {
   Platform* platform = nullptr;
   MainThreadQueue* mainQueue = nullptr;
   Trace* trace = nullptr;
-  Renderer* renderer = nullptr;  // null when nothing draws
+  Renderer* renderer = nullptr;            // draw-command queue; null when nothing draws
+  RenderBackend* renderBackend = nullptr;  // executes the queue into pixels
 
   static Context& current();          // asserts that a context is current
   static Context* currentOrNull();

@@ -32,6 +32,8 @@ class RenderBackend {
   // Full-frame colour overlay (scene fades); alpha 0 draws nothing.
   virtual void overlay(Color4B color) = 0;
   virtual void endFrame() = 0;
+  // The last drawn frame as straight RGBA, rows top to bottom; false when unavailable.
+  virtual bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) = 0;
 };
 
 class Renderer {

@@ -11,7 +11,9 @@
 namespace engine {
 
 class Action;
+class ActionManager;
 class Renderer;
+class Scheduler;
 
 class Node : public Ref {
  public:
@@ -150,7 +152,12 @@ class Node : public Ref {
   float globalZ_ = 0;
   unsigned arrival_ = 0;
   bool running_ = false;
+  bool transitionFinished_ = false;
   Node* parent_ = nullptr;
+  // The services this node registered actions / schedules with (from the context
+  // current at that time), so that its destructor reaches the same ones.
+  ActionManager* actionManager_ = nullptr;
+  Scheduler* scheduler_ = nullptr;
   mutable std::vector<Node*> children_;
   mutable bool childrenDirty_ = false;
   mutable bool transformDirty_ = true;

@@ -22,6 +22,7 @@ class MainThreadQueue;
 class Trace;
 class Renderer;
 class RenderBackend;
+class SceneReader;
 
 struct Context {
   Director* director = nullptr;
@@ -40,6 +41,7 @@ struct Context {
   Trace* trace = nullptr;
   Renderer* renderer = nullptr;            // draw-command queue; null when nothing draws
   RenderBackend* renderBackend = nullptr;  // executes the queue into pixels
+  SceneReader* scenes = nullptr;           // scene-file cache; null reads each file afresh
 
   static Context& current();          // asserts that a context is current
   static Context* currentOrNull();

@@ -82,6 +82,8 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::createForWindow(SDL_Window* 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface, bool windowed)
     : renderer_(renderer), surface_(surface), windowed_(windowed), life_(std::make_shared<Life>()) {
   life_->renderer = renderer;
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   updateFrameSize();
 }
 
@@ -137,8 +139,14 @@ void SdlRenderBackend::execute(const DrawCommand& command) {
     out.tex_coord.y = v.uv.y;
   }
   int count = int(scratch_.size() / 3 * 3);
-  if (SDL_RenderGeometry(renderer_, texture, scratch_.data(), count, nullptr, 0) != 0) {
-    logError("render: draw failed: %s", SDL_GetError());
+  // SDL's software renderer turns a rectangle of two triangles into a rectangle fill or
+  // copy that ignores additive blending; single triangles keep it.
+  int step = command.additive && software_ ? 3 : count;
+  for (int first = 0; first < count; first += step) {
+    if (SDL_RenderGeometry(renderer_, texture, scratch_.data() + first, step, nullptr, 0) != 0) {
+      logError("render: draw failed: %s", SDL_GetError());
+      return;
+    }
   }
 }
 

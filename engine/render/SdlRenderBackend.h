@@ -52,6 +52,7 @@ class SdlRenderBackend : public RenderBackend {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // offscreen only; owned
   bool windowed_ = false;
+  bool software_ = false;
   bool frameDrawn_ = false;
   Size design_{960, 640};
   int frameW_ = 0, frameH_ = 0;

@@ -1,0 +1,18 @@
+#pragma once
+// Node paths of the driver's script: "part2/knife" finds "part2" among the descendants of
+// the start node, then "knife" among the descendants of that. Each name is searched
+// depth-first, front-most child first, the order in which a touch would hit them.
+#include <string_view>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class Node;
+}
+
+namespace desktop {
+
+engine::Node* resolveNodePath(engine::Node* start, std::string_view path);  // null when not found
+engine::Vec2 nodeAimPoint(const engine::Node& node);  // centre of its bounding box in world space
+
+}  // namespace desktop

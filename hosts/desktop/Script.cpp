@@ -1,0 +1,213 @@
+#include "hosts/desktop/Script.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <utility>
+
+namespace desktop {
+namespace {
+
+std::string_view trim(std::string_view s) {
+  const char* blanks = " \t\r\n\f\v";
+  auto b = s.find_first_not_of(blanks);
+  if (b == std::string_view::npos) return {};
+  auto e = s.find_last_not_of(blanks);
+  return s.substr(b, e - b + 1);
+}
+
+std::vector<std::string_view> splitWords(std::string_view s) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    std::size_t start = i;
+    while (i < s.size() && s[i] != ' ' && s[i] != '\t') ++i;
+    if (i > start) words.push_back(s.substr(start, i - start));
+  }
+  return words;
+}
+
+std::optional<double> number(std::string_view text) {
+  std::string s(text);
+  if (s.empty()) return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  double v = std::strtod(s.c_str(), &end);
+  if (errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::optional<double> seconds(std::string_view text) {
+  auto v = number(text);
+  if (!v || *v < 0) return std::nullopt;
+  return v;
+}
+
+std::optional<int> positiveCount(std::string_view text) {
+  auto v = number(text);
+  if (!v || *v < 1 || *v > 100000 || std::floor(*v) != *v) return std::nullopt;
+  return int(*v);
+}
+
+bool fail(std::string& why, std::string message) {
+  why = std::move(message);
+  return false;
+}
+
+// A word with a comma is a point "x,y"; anything else is a node path of non-empty names.
+bool parseTarget(std::string_view word, Target& target, std::string& why) {
+  if (auto comma = word.find(','); comma != std::string_view::npos) {
+    auto x = number(word.substr(0, comma));
+    auto y = number(word.substr(comma + 1));
+    if (!x || !y) return fail(why, "'" + std::string(word) + "' is not a point x,y");
+    target.isPoint = true;
+    target.point = engine::Vec2(float(*x), float(*y));
+    return true;
+  }
+  if (word.front() == '/' || word.back() == '/' || word.find("//") != std::string_view::npos)
+    return fail(why, "'" + std::string(word) + "' is not a node path (it has an empty name)");
+  target.isPoint = false;
+  target.path = word;
+  return true;
+}
+
+// Parses one non-comment line into command; false with why set.
+bool parseLine(std::string_view line, Command& c, std::string& why) {
+  auto words = splitWords(line);
+  std::string_view verb = words[0];
+  std::size_t n = words.size();
+  auto arity = [&](std::size_t lo, std::size_t hi, const char* usage) {
+    if (n - 1 < lo || n - 1 > hi) return fail(why, std::string("usage: ") + usage);
+    return true;
+  };
+
+  if (verb == "wait") {
+    c.kind = CommandKind::Wait;
+    if (!arity(1, 1, "wait S")) return false;
+    auto s = seconds(words[1]);
+    if (!s) return fail(why, "'" + std::string(words[1]) + "' is not a time in seconds");
+    c.seconds = *s;
+    return true;
+  }
+  if (verb == "until") {
+    c.kind = CommandKind::Until;
+    if (n < 2) return fail(why, "usage: until KIND [TEXT] [within S]");
+    c.text = words[1];
+    c.seconds = kDefaultUntilSeconds;
+    // TEXT is the rest of the line up to an optional trailing "within S", spaces kept.
+    std::string_view rest = trim(line.substr(std::size_t(words[1].data() + words[1].size() - line.data())));
+    if (n >= 4 && words[n - 2] == "within") {
+      auto s = seconds(words[n - 1]);
+      if (!s) return fail(why, "'" + std::string(words[n - 1]) + "' is not a time in seconds");
+      c.seconds = *s;
+      rest = trim(rest.substr(0, std::size_t(words[n - 2].data() - rest.data())));
+    } else if (n == 3 && words[2] == "within") {
+      return fail(why, "usage: until KIND [TEXT] [within S]");
+    }
+    c.contains = rest;
+    return true;
+  }
+  if (verb == "tap" || verb == "down" || verb == "move" || verb == "probe") {
+    c.kind = verb == "tap" ? CommandKind::Tap
+             : verb == "down" ? CommandKind::Down
+             : verb == "move" ? CommandKind::Move
+                              : CommandKind::Probe;
+    std::string usage = std::string(verb) + " TARGET";
+    if (!arity(1, 1, usage.c_str())) return false;
+    c.hasTarget = true;
+    return parseTarget(words[1], c.from, why);
+  }
+  if (verb == "up") {
+    c.kind = CommandKind::Up;
+    if (!arity(0, 1, "up [TARGET]")) return false;
+    c.hasTarget = n == 2;
+    return !c.hasTarget || parseTarget(words[1], c.from, why);
+  }
+  if (verb == "drag" || verb == "rub") {
+    bool drag = verb == "drag";
+    c.kind = drag ? CommandKind::Drag : CommandKind::Rub;
+    const char* usage = drag ? "drag TARGET TARGET [steps N]" : "rub TARGET TARGET [times N]";
+    if (n != 3 && n != 5) return fail(why, std::string("usage: ") + usage);
+    c.count = drag ? kDefaultDragSteps : kDefaultRubTimes;
+    if (n == 5) {
+      if (words[3] != (drag ? "steps" : "times")) return fail(why, std::string("usage: ") + usage);
+      auto count = positiveCount(words[4]);
+      if (!count) return fail(why, "'" + std::string(words[4]) + "' is not a positive whole number");
+      c.count = *count;
+    }
+    c.hasTarget = true;
+    return parseTarget(words[1], c.from, why) && parseTarget(words[2], c.to, why);
+  }
+  if (verb == "key") {
+    c.kind = CommandKind::Key;
+    if (!arity(1, 1, "key back")) return false;
+    if (words[1] != "back") return fail(why, "unknown key '" + std::string(words[1]) + "' (known: back)");
+    c.text = words[1];
+    return true;
+  }
+  if (verb == "host") {
+    c.kind = CommandKind::Host;
+    if (n < 2) return fail(why, "usage: host JSON");
+    c.text = trim(line.substr(std::size_t(words[1].data() - line.data())));
+    return true;
+  }
+  if (verb == "shot") {
+    c.kind = CommandKind::Shot;
+    if (!arity(1, 1, "shot FILE")) return false;
+    c.text = words[1];
+    return true;
+  }
+  why = "unknown command '" + std::string(verb) + "'";
+  return false;
+}
+
+}  // namespace
+
+std::string Target::describe() const {
+  if (!isPoint) return path;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%g,%g", double(point.x), double(point.y));
+  return buf;
+}
+
+bool parseScript(std::string_view text, const std::string& fileName, Script& script, std::string& error) {
+  script.fileName = fileName;
+  script.commands.clear();
+  int lineNumber = 0;
+  std::size_t pos = 0;
+  while (pos <= text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = trim(text.substr(pos, end - pos));
+    ++lineNumber;
+    pos = end + 1;
+    if (line.empty() || line.front() == '#') continue;
+    Command c;
+    c.line = lineNumber;
+    std::string why;
+    if (!parseLine(line, c, why)) {
+      error = fileName + ":" + std::to_string(lineNumber) + ": " + why;
+      return false;
+    }
+    script.commands.push_back(std::move(c));
+  }
+  return true;
+}
+
+bool loadScript(const std::string& path, Script& script, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot read the script";
+    return false;
+  }
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  return parseScript(buffer.str(), path, script, error);
+}
+
+}  // namespace desktop

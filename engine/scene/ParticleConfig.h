@@ -25,6 +25,7 @@ struct ParticleConfig {
   ColorF startColor, startColorVariance, finishColor, finishColorVariance;
   float startParticleSize = 0, startParticleSizeVariance = 0;
   float finishParticleSize = -1, finishParticleSizeVariance = 0;  // -1: keep the start size
+  Vec2 sourcePosition;  // where the emitter node is placed when created
   Vec2 sourcePositionVariance;
   float rotationStart = 0, rotationStartVariance = 0, rotationEnd = 0, rotationEndVariance = 0;
   int blendFuncSource = 770, blendFuncDestination = 771;  // GL enums
@@ -41,7 +42,8 @@ struct ParticleConfig {
   float maxRadius = 0, maxRadiusVariance = 0, minRadius = 0, minRadiusVariance = 0;
   float rotatePerSecond = 0, rotatePerSecondVariance = 0;
 
-  float emissionRate() const;  // particles per second: maxParticles / lifespan
+  float explicitEmissionRate = -1;  // "emissionRate" when the file gives one
+  float emissionRate() const;  // particles per second: given, else maxParticles / lifespan
   bool isAdditive() const { return blendFuncDestination == 1; }  // GL_ONE
 };
 

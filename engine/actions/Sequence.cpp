@@ -1,0 +1,101 @@
+#include "engine/actions/Sequence.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/actions/Repeat.h"
+
+namespace engine {
+namespace {
+std::vector<RefPtr<Action>> collect(const std::vector<Action*>& actions) {
+  std::vector<RefPtr<Action>> out;
+  for (Action* a : actions) {
+    if (!a) continue;
+    assert(!dynamic_cast<RepeatForever*>(a) && "a RepeatForever cannot be part of a Sequence");
+    out.emplace_back(a);
+  }
+  return out;
+}
+float total(const std::vector<RefPtr<Action>>& actions) {
+  float sum = 0;
+  for (const RefPtr<Action>& a : actions) sum += a->getDuration();
+  return sum;
+}
+}  // namespace
+
+Sequence* Sequence::create(const std::vector<Action*>& actions) {
+  return autoreleased(new Sequence(collect(actions)));
+}
+
+Sequence::Sequence(std::vector<RefPtr<Action>> actions) : Action(total(actions)), actions_(std::move(actions)) {
+  float end = 0;
+  for (const RefPtr<Action>& a : actions_) {
+    end += a->getDuration();
+    ends_.push_back(end);
+  }
+}
+
+Action* Sequence::clone() const {
+  std::vector<Action*> copies;
+  for (const RefPtr<Action>& a : actions_) copies.push_back(a->clone());
+  return create(copies);
+}
+
+void Sequence::startWithTarget(Node* target) {
+  Action::startWithTarget(target);
+  current_ = -1;
+}
+
+void Sequence::stop() {
+  if (target_ && current_ >= 0) actions_[current_]->stop();
+  current_ = -1;
+  Action::stop();
+}
+
+void Sequence::update(float t) {
+  const int n = int(actions_.size());
+  if (n == 0 || !target_) return;
+  const float time = t * getDuration();
+  int k = n - 1;
+  if (t < 1) {
+    for (int i = 0; i < n; ++i) {
+      if (time < ends_[i]) {
+        k = i;
+        break;
+      }
+    }
+  }
+  if (k > current_) {
+    // Forward: finish the running action and every one passed over (instant ones run here).
+    if (current_ >= 0) {
+      actions_[current_]->update(1);
+      if (!target_) return;
+      actions_[current_]->stop();
+    }
+    for (int j = current_ + 1; j < k; ++j) {
+      actions_[j]->startWithTarget(target_);
+      actions_[j]->update(1);
+      if (!target_) return;
+      actions_[j]->stop();
+    }
+    actions_[k]->startWithTarget(target_);
+    current_ = k;
+  } else if (k < current_) {
+    // Backward (an ease that swings back): rewind the actions passed over to their start.
+    actions_[current_]->update(0);
+    actions_[current_]->stop();
+    for (int j = current_ - 1; j > k; --j) {
+      if (actions_[j]->getDuration() <= 0) continue;
+      actions_[j]->startWithTarget(target_);
+      actions_[j]->update(0);
+      actions_[j]->stop();
+    }
+    actions_[k]->startWithTarget(target_);
+    current_ = k;
+  }
+  const float d = actions_[k]->getDuration();
+  const float start = k > 0 ? ends_[k - 1] : 0;
+  actions_[k]->update(d > 0 ? std::clamp((time - start) / d, 0.0f, 1.0f) : 1.0f);
+}
+
+}  // namespace engine

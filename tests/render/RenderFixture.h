@@ -18,8 +18,13 @@ struct Pixel {
 };
 
 inline engine::RefPtr<engine::Texture> solidTexture(int w, int h, engine::Color4B c) {
-  std::vector<std::uint8_t> rgba;
-  for (int i = 0; i < w * h; ++i) rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+  std::vector<std::uint8_t> rgba(std::size_t(w) * h * 4);
+  for (std::size_t i = 0; i < rgba.size(); i += 4) {
+    rgba[i] = c.r;
+    rgba[i + 1] = c.g;
+    rgba[i + 2] = c.b;
+    rgba[i + 3] = c.a;
+  }
   return engine::RefPtr<engine::Texture>(engine::Texture::createWithPixels("solid", w, h, std::move(rgba)));
 }
 

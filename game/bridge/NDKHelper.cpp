@@ -97,6 +97,11 @@ void NDKHelper::HandleMessage(json_t* name, json_t* params) {
     engine::log("host message \"%s\": its target is gone, dropped", messageName.c_str());
     return;
   }
+  engine::Context* context = engine::Context::currentOrNull();
+  if (!context || !context->actions) {
+    engine::logError("host message \"%s\": no action manager to run the callback, dropped", messageName.c_str());
+    return;
+  }
   engine::RefPtr<engine::Ref> data = params ? GetObjectFromJson(params) : engine::RefPtr<engine::Ref>();
   engine::WeakPtr<engine::Node> weakTarget(target);
   SEL_CallFuncND selector = registration.getSelector();

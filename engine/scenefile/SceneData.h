@@ -17,7 +17,7 @@ enum class SceneNodeKind { Node, Sprite, Particle, Button, Bone, Skin, File };
 // (and, for a file node, the embedded root's value).
 struct SceneNodeSpec {
   SceneNodeKind kind = SceneNodeKind::Node;
-  std::string place;  // where it sits in the file, for error messages ("root/children[2]")
+  std::string place;  // where it sits in the file, for error messages (root/children[2] "watch")
   std::optional<std::string> name;
   std::optional<Vec2> position, anchor, scale;
   std::optional<Size> size;

@@ -121,6 +121,7 @@ class Parser {
       out.name = json_string_value(name);
     }
     const std::string where = placeOf(place, out.name);
+    out.place = where;
 
     json_t* kind = json_object_get(obj, "kind");
     if (!json_is_string(kind)) return failed(where, "\"kind\" must be a string");

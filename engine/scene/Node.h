@@ -12,6 +12,7 @@ namespace engine {
 
 class Action;
 class ActionManager;
+class PhysicsBody;
 class Renderer;
 class Scheduler;
 
@@ -124,6 +125,10 @@ class Node : public Ref {
   virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
   virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld);
 
+  // Physics stand-in: the node holds its body (defined in engine/physics/PhysicsBody.cpp).
+  void setPhysicsBody(PhysicsBody* body);
+  PhysicsBody* getPhysicsBody() const;
+
   // Free-form user data (for example a scene file's per-node action tag).
   int getUserTag() const { return userTag_; }
   void setUserTag(int t) { userTag_ = t; }
@@ -158,6 +163,7 @@ class Node : public Ref {
   // current at that time), so that its destructor reaches the same ones.
   ActionManager* actionManager_ = nullptr;
   Scheduler* scheduler_ = nullptr;
+  RefPtr<Ref> physicsBody_;  // a PhysicsBody
   mutable std::vector<Node*> children_;
   mutable bool childrenDirty_ = false;
   mutable bool transformDirty_ = true;

@@ -26,7 +26,8 @@ engine::Node* mirror(const engine::SceneNodeSpec& spec) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   engine::setLogToStderr(false);
-  auto scene = engine::parseSceneFile("fuzz.csb", std::string_view(reinterpret_cast<const char*>(data), size));
+  auto scene =
+      engine::parseSceneFile("fuzz.csb", std::string_view(reinterpret_cast<const char*>(data), size));
   if (!scene) return 0;
 
   engine::ActionManager actions;

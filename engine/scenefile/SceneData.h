@@ -48,10 +48,10 @@ struct Keyframe {
 };
 
 struct TimelineTrack {
-  std::string nodeName;              // as written in the file
+  std::string nodeName;               // as written in the file
   std::vector<std::string> nodePath;  // child names from the root to the node; empty = the root
   TrackProperty property = TrackProperty::Position;
-  std::vector<Keyframe> frames;       // non-empty, strictly increasing frames
+  std::vector<Keyframe> frames;  // non-empty, strictly increasing frames
 };
 
 struct AnimationRange {

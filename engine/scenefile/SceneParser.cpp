@@ -126,14 +126,22 @@ class Parser {
     json_t* kind = json_object_get(obj, "kind");
     if (!json_is_string(kind)) return failed(where, "\"kind\" must be a string");
     const std::string k = json_string_value(kind);
-    if (k == "node") out.kind = SceneNodeKind::Node;
-    else if (k == "sprite") out.kind = SceneNodeKind::Sprite;
-    else if (k == "particle") out.kind = SceneNodeKind::Particle;
-    else if (k == "button") out.kind = SceneNodeKind::Button;
-    else if (k == "bone") out.kind = SceneNodeKind::Bone;
-    else if (k == "skin") out.kind = SceneNodeKind::Skin;
-    else if (k == "file") out.kind = SceneNodeKind::File;
-    else return failed(where, "unknown kind \"" + k + "\"");
+    if (k == "node")
+      out.kind = SceneNodeKind::Node;
+    else if (k == "sprite")
+      out.kind = SceneNodeKind::Sprite;
+    else if (k == "particle")
+      out.kind = SceneNodeKind::Particle;
+    else if (k == "button")
+      out.kind = SceneNodeKind::Button;
+    else if (k == "bone")
+      out.kind = SceneNodeKind::Bone;
+    else if (k == "skin")
+      out.kind = SceneNodeKind::Skin;
+    else if (k == "file")
+      out.kind = SceneNodeKind::File;
+    else
+      return failed(where, "unknown kind \"" + k + "\"");
 
     // Optional typed fields: each one present must have the right shape.
     bool ok = true;
@@ -348,15 +356,24 @@ class Parser {
     json_t* property = json_object_get(obj, "property");
     if (!json_is_string(property)) return failed(place, "\"property\" must be a string");
     const std::string p = json_string_value(property);
-    if (p == "position") out.property = TrackProperty::Position;
-    else if (p == "scale") out.property = TrackProperty::Scale;
-    else if (p == "rotation") out.property = TrackProperty::Rotation;
-    else if (p == "opacity") out.property = TrackProperty::Opacity;
-    else if (p == "color") out.property = TrackProperty::Color;
-    else if (p == "anchor") out.property = TrackProperty::Anchor;
-    else if (p == "visible") out.property = TrackProperty::Visible;
-    else if (p == "texture") out.property = TrackProperty::Texture;
-    else return failed(place, "unknown property \"" + p + "\"");
+    if (p == "position")
+      out.property = TrackProperty::Position;
+    else if (p == "scale")
+      out.property = TrackProperty::Scale;
+    else if (p == "rotation")
+      out.property = TrackProperty::Rotation;
+    else if (p == "opacity")
+      out.property = TrackProperty::Opacity;
+    else if (p == "color")
+      out.property = TrackProperty::Color;
+    else if (p == "anchor")
+      out.property = TrackProperty::Anchor;
+    else if (p == "visible")
+      out.property = TrackProperty::Visible;
+    else if (p == "texture")
+      out.property = TrackProperty::Texture;
+    else
+      return failed(place, "unknown property \"" + p + "\"");
 
     json_t* frames = json_object_get(obj, "frames");
     if (!json_is_array(frames) || json_array_size(frames) == 0)
@@ -375,12 +392,18 @@ class Parser {
       json_t* ease = json_object_get(f, "ease");
       if (ease) {
         const std::string e = json_is_string(ease) ? json_string_value(ease) : "";
-        if (e == "linear") key.ease = KeyframeEase::Linear;
-        else if (e == "step") key.ease = KeyframeEase::Step;
-        else if (e == "in") key.ease = KeyframeEase::In;
-        else if (e == "out") key.ease = KeyframeEase::Out;
-        else if (e == "inOut") key.ease = KeyframeEase::InOut;
-        else return failed(where, "\"ease\" must be linear, step, in, out or inOut");
+        if (e == "linear")
+          key.ease = KeyframeEase::Linear;
+        else if (e == "step")
+          key.ease = KeyframeEase::Step;
+        else if (e == "in")
+          key.ease = KeyframeEase::In;
+        else if (e == "out")
+          key.ease = KeyframeEase::Out;
+        else if (e == "inOut")
+          key.ease = KeyframeEase::InOut;
+        else
+          return failed(where, "\"ease\" must be linear, step, in, out or inOut");
       }
       out.frames.push_back(std::move(key));
     }
@@ -390,13 +413,20 @@ class Parser {
   static std::string shapeOf(TrackProperty p) {
     switch (p) {
       case TrackProperty::Position:
-      case TrackProperty::Anchor: return "[x, y]";
-      case TrackProperty::Scale: return "[sx, sy] or a number";
-      case TrackProperty::Rotation: return "a number";
-      case TrackProperty::Opacity: return "an integer 0..255";
-      case TrackProperty::Color: return "[r, g, b] of integers 0..255";
-      case TrackProperty::Visible: return "true or false";
-      case TrackProperty::Texture: return "an image name";
+      case TrackProperty::Anchor:
+        return "[x, y]";
+      case TrackProperty::Scale:
+        return "[sx, sy] or a number";
+      case TrackProperty::Rotation:
+        return "a number";
+      case TrackProperty::Opacity:
+        return "an integer 0..255";
+      case TrackProperty::Color:
+        return "[r, g, b] of integers 0..255";
+      case TrackProperty::Visible:
+        return "true or false";
+      case TrackProperty::Texture:
+        return "an image name";
     }
     return "";
   }
@@ -405,8 +435,10 @@ class Parser {
     if (!v) return false;
     switch (p) {
       case TrackProperty::Position:
-      case TrackProperty::Anchor: return pair(v, out.v[0], out.v[1]);
-      case TrackProperty::Scale: return scaleValue(v, out.v[0], out.v[1]);
+      case TrackProperty::Anchor:
+        return pair(v, out.v[0], out.v[1]);
+      case TrackProperty::Scale:
+        return scaleValue(v, out.v[0], out.v[1]);
       case TrackProperty::Rotation:
         if (!finite(v)) return false;
         out.v[0] = float(json_number_value(v));

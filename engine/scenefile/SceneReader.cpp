@@ -63,12 +63,15 @@ Timeline* SceneReader::createTimeline(const std::string& fileName) {
 
 std::shared_ptr<const SceneData> SceneReader::load(const std::string& fileName) { return load(fileName, ""); }
 
-std::shared_ptr<const SceneData> SceneReader::load(const std::string& fileName, const std::string& embeddedFrom) {
+std::shared_ptr<const SceneData> SceneReader::load(const std::string& fileName,
+                                                   const std::string& embeddedFrom) {
   if (auto it = cache_.find(fileName); it != cache_.end()) return it->second;
   std::optional<std::string> text = files_.getStringFromFile(fileName);
   if (!text) {
-    if (embeddedFrom.empty()) logError("scene file \"%s\" not found", fileName.c_str());
-    else logError("scene file \"%s\" not found (embedded at %s)", fileName.c_str(), embeddedFrom.c_str());
+    if (embeddedFrom.empty())
+      logError("scene file \"%s\" not found", fileName.c_str());
+    else
+      logError("scene file \"%s\" not found (embedded at %s)", fileName.c_str(), embeddedFrom.c_str());
     return nullptr;
   }
   ++parses_;
@@ -92,10 +95,18 @@ Timeline* SceneReader::readTimeline(const std::string& fileName) {
 Node* SceneReader::build(const SceneNodeSpec& spec, const SceneData& data, std::vector<std::string>& chain) {
   Node* node = nullptr;
   switch (spec.kind) {
-    case SceneNodeKind::Node: node = Node::create(); break;
-    case SceneNodeKind::Bone: node = Bone::create(); break;
-    case SceneNodeKind::Sprite: node = Sprite::create(spec.image); break;
-    case SceneNodeKind::Skin: node = Skin::create(spec.image); break;
+    case SceneNodeKind::Node:
+      node = Node::create();
+      break;
+    case SceneNodeKind::Bone:
+      node = Bone::create();
+      break;
+    case SceneNodeKind::Sprite:
+      node = Sprite::create(spec.image);
+      break;
+    case SceneNodeKind::Skin:
+      node = Skin::create(spec.image);
+      break;
     case SceneNodeKind::Button:
       node = EditorButton::create(spec.image, spec.pressed, spec.disabled);
       if (node && spec.enabled) static_cast<EditorButton*>(node)->setEnabled(*spec.enabled);
@@ -103,7 +114,8 @@ Node* SceneReader::build(const SceneNodeSpec& spec, const SceneData& data, std::
     case SceneNodeKind::Particle:
       node = ParticleSystemQuad::create(spec.file);
       break;
-    case SceneNodeKind::File: return buildFileNode(spec, data, chain);
+    case SceneNodeKind::File:
+      return buildFileNode(spec, data, chain);
   }
   // An image or particle file that failed to load has been reported by its loader; an
   // empty node keeps the name so the rest of the scene still works.
@@ -117,15 +129,17 @@ Node* SceneReader::build(const SceneNodeSpec& spec, const SceneData& data, std::
   return node;
 }
 
-Node* SceneReader::buildFileNode(const SceneNodeSpec& spec, const SceneData& data, std::vector<std::string>& chain) {
+Node* SceneReader::buildFileNode(const SceneNodeSpec& spec, const SceneData& data,
+                                 std::vector<std::string>& chain) {
   const std::string where = "\"" + data.fileName + "\" " + spec.place;
   if (std::find(chain.begin(), chain.end(), spec.file) != chain.end()) {
-    logError("scene file \"%s\": embedding cycle %s", chain.front().c_str(), chainText(chain, spec.file).c_str());
+    logError("scene file \"%s\": embedding cycle %s", chain.front().c_str(),
+             chainText(chain, spec.file).c_str());
     return nullptr;
   }
   if (int(chain.size()) >= kMaxEmbedDepth) {
-    logError("scene file \"%s\": files embedded more than %d deep at %s", chain.front().c_str(), kMaxEmbedDepth,
-             where.c_str());
+    logError("scene file \"%s\": files embedded more than %d deep at %s", chain.front().c_str(),
+             kMaxEmbedDepth, where.c_str());
     return nullptr;
   }
   std::shared_ptr<const SceneData> inner = load(spec.file, where);

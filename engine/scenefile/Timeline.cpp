@@ -15,11 +15,16 @@ namespace {
 
 float shape(KeyframeEase ease, float t) {
   switch (ease) {
-    case KeyframeEase::Linear: return t;
-    case KeyframeEase::Step: return 0;
-    case KeyframeEase::In: return t * t;
-    case KeyframeEase::Out: return 1 - (1 - t) * (1 - t);
-    case KeyframeEase::InOut: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+    case KeyframeEase::Linear:
+      return t;
+    case KeyframeEase::Step:
+      return 0;
+    case KeyframeEase::In:
+      return t * t;
+    case KeyframeEase::Out:
+      return 1 - (1 - t) * (1 - t);
+    case KeyframeEase::InOut:
+      return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
   }
   return t;
 }
@@ -50,14 +55,30 @@ std::uint8_t toByte(float f) { return std::uint8_t(std::clamp(std::lround(f), 0L
 
 void write(Node* node, TrackProperty property, const KeyframeValue& v) {
   switch (property) {
-    case TrackProperty::Position: node->setPosition(Vec2(v.v[0], v.v[1])); break;
-    case TrackProperty::Scale: node->setScale(v.v[0], v.v[1]); break;
-    case TrackProperty::Rotation: node->setRotation(v.v[0]); break;
-    case TrackProperty::Opacity: node->setOpacity(toByte(v.v[0])); break;
-    case TrackProperty::Color: node->setColor(Color3B{toByte(v.v[0]), toByte(v.v[1]), toByte(v.v[2])}); break;
-    case TrackProperty::Anchor: node->setAnchorPoint(Vec2(v.v[0], v.v[1])); break;
-    case TrackProperty::Visible: node->setVisible(v.flag); break;
-    case TrackProperty::Texture: static_cast<Sprite*>(node)->setTexture(v.image); break;
+    case TrackProperty::Position:
+      node->setPosition(Vec2(v.v[0], v.v[1]));
+      break;
+    case TrackProperty::Scale:
+      node->setScale(v.v[0], v.v[1]);
+      break;
+    case TrackProperty::Rotation:
+      node->setRotation(v.v[0]);
+      break;
+    case TrackProperty::Opacity:
+      node->setOpacity(toByte(v.v[0]));
+      break;
+    case TrackProperty::Color:
+      node->setColor(Color3B{toByte(v.v[0]), toByte(v.v[1]), toByte(v.v[2])});
+      break;
+    case TrackProperty::Anchor:
+      node->setAnchorPoint(Vec2(v.v[0], v.v[1]));
+      break;
+    case TrackProperty::Visible:
+      node->setVisible(v.flag);
+      break;
+    case TrackProperty::Texture:
+      static_cast<Sprite*>(node)->setTexture(v.image);
+      break;
   }
 }
 

@@ -64,7 +64,8 @@ TEST_F(SceneFileTest, BuildsEveryKindWithItsFields) {
   EXPECT_EQ(skin->getContentSize(), engine::Size(8, 30));
   EXPECT_EQ(skin->getAnchorPoint(), engine::Vec2(0, 1));
 
-  EXPECT_NE(dynamic_cast<engine::ParticleSystemQuad*>(root->getChildByName("Particle_3")), nullptr) << errorsText();
+  EXPECT_NE(dynamic_cast<engine::ParticleSystemQuad*>(root->getChildByName("Particle_3")), nullptr)
+      << errorsText();
   auto* button = dynamic_cast<engine::EditorButton*>(root->getChildByName("Button_0"));
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->getScaleX(), 0.5f);
@@ -87,7 +88,7 @@ TEST_F(SceneFileTest, FileNodeEmbedsTheOtherTreeUnderItsOwnName) {
   ASSERT_NE(part3, nullptr);
   EXPECT_NE(part2, part3);
   EXPECT_EQ(part2->getPosition(), engine::Vec2(300, 200));  // the file node's own field wins
-  EXPECT_EQ(part2->getScaleX(), 2);                          // the embedded root's field stays
+  EXPECT_EQ(part2->getScaleX(), 2);                         // the embedded root's field stays
   EXPECT_TRUE(part2->isVisible());
   EXPECT_FALSE(part3->isVisible());
   EXPECT_EQ(part3->getPosition(), engine::Vec2(1, 1));
@@ -98,7 +99,8 @@ TEST_F(SceneFileTest, FileNodeEmbedsTheOtherTreeUnderItsOwnName) {
 TEST_F(SceneFileTest, EachFileIsParsedOnceAndBuildsFreshObjects) {
   write("inner.csb", scene(R"({"kind": "node", "name": "root"})"));
   write("main.csb", scene(R"({"kind": "node", "children": [{"kind": "file", "name": "a", "file": "inner.csb"},
-      {"kind": "file", "name": "b", "file": "inner.csb"}]})", R"({"duration": 10})"));
+      {"kind": "file", "name": "b", "file": "inner.csb"}]})",
+                          R"({"duration": 10})"));
   Node* first = SceneReader::createNode("main.csb");
   Node* second = SceneReader::createNode("main.csb");
   engine::Timeline* t1 = SceneReader::createTimeline("main.csb");
@@ -131,10 +133,14 @@ TEST_F(SceneFileTest, MalformedFilesLogOneErrorAndGiveNull) {
        "root/children[0]: \"kind\" must be a string"},
       {R"({"format": "moxelund-scene", "version": 1, "root": {"kind": "lamp"}})", "unknown kind \"lamp\""},
       {R"({"format": "moxelund-scene", "version": 1, "root": {"kind": "sprite"}})", "\"image\" is missing"},
-      {R"({"format": "moxelund-scene", "version": 1, "root": {"kind": "node", "opacity": 300}})", "\"opacity\""},
-      {R"({"format": "moxelund-scene", "version": 1, "root": {"kind": "node", "color": [1, 2]}})", "\"color\""},
-      {R"({"format": "moxelund-scene", "version": 1, "root": {"kind": "node", "rotation": 1e300}})", "\"rotation\""},
-      {R"({"format": "moxelund-scene", "version": 1, "root": {"kind": "node", "children": {}}})", "\"children\""},
+      {R"({"format": "moxelund-scene", "version": 1, "root": {"kind": "node", "opacity": 300}})",
+       "\"opacity\""},
+      {R"({"format": "moxelund-scene", "version": 1, "root": {"kind": "node", "color": [1, 2]}})",
+       "\"color\""},
+      {R"({"format": "moxelund-scene", "version": 1, "root": {"kind": "node", "rotation": 1e300}})",
+       "\"rotation\""},
+      {R"({"format": "moxelund-scene", "version": 1, "root": {"kind": "node", "children": {}}})",
+       "\"children\""},
       {R"({"format": "moxelund-scene", "version": 1, "root": {"kind": "file", "file": "x.csb", "children": []}})",
        "file node"},
       {R"({"format": "moxelund-scene", "version": 1, "root": {"kind": "node"},
@@ -177,10 +183,12 @@ TEST_F(SceneFileTest, MissingFilesAreNamed) {
   EXPECT_TRUE(errorMentions("scene file \"nope.csb\" not found"));
 
   errors_.clear();
-  write("main.csb", scene(R"({"kind": "node", "children": [{"kind": "file", "name": "girl1", "file": "gone.csb"}]})"));
+  write("main.csb",
+        scene(R"({"kind": "node", "children": [{"kind": "file", "name": "girl1", "file": "gone.csb"}]})"));
   EXPECT_EQ(SceneReader::createNode("main.csb"), nullptr);
   ASSERT_EQ(errors_.size(), 1u) << errorsText();
-  EXPECT_TRUE(errorMentions("\"gone.csb\" not found", "\"main.csb\" root/children[0] \"girl1\"")) << errorsText();
+  EXPECT_TRUE(errorMentions("\"gone.csb\" not found", "\"main.csb\" root/children[0] \"girl1\""))
+      << errorsText();
 }
 
 TEST_F(SceneFileTest, EmbeddingCyclesAndDeepChainsAreRefused) {
@@ -210,8 +218,9 @@ TEST_F(SceneFileTest, EmbeddingCyclesAndDeepChainsAreRefused) {
 }
 
 TEST_F(SceneFileTest, ATrackForAnUnknownNodeIsDroppedWithAnError) {
-  const std::string text = scene(R"({"kind": "node", "name": "root", "children": [{"kind": "node", "name": "a"}]})",
-                                 R"({"duration": 10, "tracks": [
+  const std::string text =
+      scene(R"({"kind": "node", "name": "root", "children": [{"kind": "node", "name": "a"}]})",
+            R"({"duration": 10, "tracks": [
         {"node": "ghost", "property": "rotation", "frames": [{"frame": 0, "value": 5}]},
         {"node": "a", "property": "rotation", "frames": [{"frame": 0, "value": 9}]}]})");
   auto data = engine::parseSceneFile("t.csb", text);

@@ -46,7 +46,8 @@ class SceneFileFixture : public ::testing::Test {
   }
   // An image the texture cache already holds, so sprites need no files.
   void addImage(const std::string& name, int w, int h) {
-    textures_.addTexture(name, engine::Texture::createWithPixels(name, w, h, std::vector<std::uint8_t>(w * h * 4, 255)));
+    textures_.addTexture(
+        name, engine::Texture::createWithPixels(name, w, h, std::vector<std::uint8_t>(w * h * 4, 255)));
   }
   // Scene file text around a root node and an optional timeline (JSON fragments).
   static std::string scene(const std::string& root, const std::string& timeline = "") {

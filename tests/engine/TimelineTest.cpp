@@ -50,7 +50,8 @@ class TimelineTest : public SceneFileFixture {
   }
   Node* watch() const { return root_->getChildByName("watch"); }
   std::string knifeTexture() const {
-    return static_cast<engine::Sprite*>(root_->getChildByName("group")->getChildByName("knife"))->getTextureName();
+    return static_cast<engine::Sprite*>(root_->getChildByName("group")->getChildByName("knife"))
+        ->getTextureName();
   }
 
   RefPtr<Node> root_;
@@ -121,9 +122,10 @@ TEST_F(TimelineTest, VisibilityTextureAndStepEaseHoldUntilTheNextKeyframe) {
     const char* texture;
     int opacity;
   };
-  const Case cases[] = {{0, true, "knife.png", 0},     {44, true, "knife.png", 112},  {45, false, "knife.png", 115},
-                        {89, false, "knife.png", 227}, {90, false, "knife2.png", -1}, {99, false, "knife2.png", 252},
-                        {100, true, "knife2.png", 255}, {199, true, "knife2.png", 255}, {200, true, "knife2.png", 55}};
+  const Case cases[] = {
+      {0, true, "knife.png", 0},      {44, true, "knife.png", 112},   {45, false, "knife.png", 115},
+      {89, false, "knife.png", 227},  {90, false, "knife2.png", -1},  {99, false, "knife2.png", 252},
+      {100, true, "knife2.png", 255}, {199, true, "knife2.png", 255}, {200, true, "knife2.png", 55}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frame);
     timeline_->gotoFrameAndPause(c.frame);
@@ -186,16 +188,17 @@ TEST_F(TimelineTest, HoldingTrackLeavesTheGamesChangesAlone) {
   frames(5);
   EXPECT_EQ(still->getPosition(), Vec2(300, 300));
   EXPECT_EQ(watch()->getPosition(), Vec2(510, 51));  // a moving track keeps writing
-  timeline_->gotoFrameAndPause(0);                  // a go-to shows every track's value
+  timeline_->gotoFrameAndPause(0);                   // a go-to shows every track's value
   EXPECT_EQ(still->getPosition(), Vec2(7, 7));
 }
 
 TEST_F(TimelineTest, EmbeddedSkeletonRunsItsOwnFilesTimeline) {
   addImage("head.png", 4, 4);
-  write("girlSkeleton.csb", scene(R"({"kind": "node", "name": "girlRoot", "children": [
+  write("girlSkeleton.csb",
+        scene(R"({"kind": "node", "name": "girlRoot", "children": [
         {"kind": "bone", "name": "mainBone", "children": [{"kind": "bone", "name": "headBone", "children": [
           {"kind": "skin", "name": "face", "image": "head.png"}]}]}]})",
-                                  R"({"duration": 60, "animations": [{"name": "breath", "start": 0, "end": 60}],
+              R"({"duration": 60, "animations": [{"name": "breath", "start": 0, "end": 60}],
         "tracks": [{"node": "headBone", "property": "rotation", "frames": [{"frame": 0, "value": 0}, {"frame": 60, "value": 30}]},
                    {"node": "girlRoot", "property": "scale", "frames": [{"frame": 0, "value": 1}, {"frame": 60, "value": 2}]}]})"));
   write("level.csb", scene(R"({"kind": "node", "children": [{"kind": "node", "name": "headBone"},

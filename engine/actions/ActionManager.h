@@ -7,11 +7,11 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/actions/Action.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
 
-class Action;
 class Node;
 
 class ActionManager {

@@ -1,7 +1,20 @@
 #include "game/bridge/DeviceSceneHeight.h"
 
+#include <climits>
+
+#include "engine/Context.h"
+#include "engine/director/Director.h"
+
 namespace game {
 
-int deviceSceneHeight() { return 0; }
+int deviceSceneHeight() {
+  engine::Context* context = engine::Context::currentOrNull();
+  if (!context || !context->director) return 0;
+  const engine::Director& director = *context->director;
+  float height = director.getScaleY() * director.getWinSizeInPixels().height;
+  // Truncated like an int conversion, but a non-finite or huge value cannot overflow.
+  if (!(height > INT_MIN && height < INT_MAX)) return 0;
+  return static_cast<int>(height);
+}
 
 }  // namespace game

@@ -52,11 +52,10 @@ std::vector<std::pair<float, float>> starPolygon(float w, float h) {
   return p;
 }
 
-// A pointing hand seen as an arrow pointing down-left with a round palm.
+// A pointing hand, drawn as a thick arrow pointing down-left.
 std::vector<std::pair<float, float>> handPolygon(float w, float h) {
-  return {{0.05f * w, 0.95f * h}, {0.30f * w, 0.45f * h}, {0.42f * w, 0.58f * h},
-          {0.80f * w, 0.10f * h}, {0.95f * w, 0.25f * h}, {0.58f * w, 0.72f * h},
-          {0.70f * w, 0.82f * h}};
+  return {{0.05f * w, 0.95f * h}, {0.05f * w, 0.45f * h}, {0.22f * w, 0.62f * h}, {0.80f * w, 0.05f * h},
+          {0.95f * w, 0.20f * h}, {0.38f * w, 0.78f * h}, {0.55f * w, 0.95f * h}};
 }
 
 // 0 outside, 1 border, 2 fill.

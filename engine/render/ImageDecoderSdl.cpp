@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 // Larger images are refused rather than decoded into hundreds of megabytes.
 constexpr int kMaxSide = 8192;
-}
+}  // namespace
 
 // IMG_Load and the pixel-format conversion need no video subsystem, so this also works
 // headless and in tests.
@@ -37,7 +37,9 @@ Texture* decodeImageFile(const std::string& displayName, const std::string& full
   std::vector<std::uint8_t> pixels(row * std::size_t(h));
   SDL_LockSurface(rgba);
   for (int y = 0; y < h; ++y) {
-    std::memcpy(pixels.data() + row * std::size_t(y), static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * std::size_t(rgba->pitch), row);
+    std::memcpy(pixels.data() + row * std::size_t(y),
+                static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * std::size_t(rgba->pitch),
+                row);
   }
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);

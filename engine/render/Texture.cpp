@@ -7,7 +7,8 @@ namespace engine {
 Texture* Texture::createWithPixels(const std::string& name, int width, int height,
                                    std::vector<std::uint8_t> rgba) {
   assert(width >= 0 && height >= 0 && "texture size must not be negative");
-  assert(rgba.size() == std::size_t(width) * std::size_t(height) * 4 && "pixel buffer must hold width*height*4 bytes");
+  assert(rgba.size() == std::size_t(width) * std::size_t(height) * 4 &&
+         "pixel buffer must hold width*height*4 bytes");
   auto* texture = new Texture();
   texture->name_ = name;
   texture->width_ = width;

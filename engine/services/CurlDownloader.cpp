@@ -173,8 +173,8 @@ void CurlDownloader::start(const DownloadUnit& unit, const std::string& finalPat
   curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
 
   std::size_t limit = maxBytes_;
-  worker_->add(easy, [sink, queue, ticket, callbacks, unit, finalPath, limit, trace = trace_](CURL* handle,
-                                                                                             CURLcode result) {
+  worker_->add(easy, [sink, queue, ticket, callbacks, unit, finalPath, limit, trace = trace_](
+                         CURL* handle, CURLcode result) {
     long status = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     bool synced = closeSynced(sink->file);

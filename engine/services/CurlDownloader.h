@@ -37,7 +37,8 @@ class CurlDownloader : public Downloader {
   std::optional<std::string> resolveStoragePath(const std::string& path) const;
 
  private:
-  void start(const DownloadUnit& unit, const std::string& finalPath, const std::shared_ptr<Callbacks>& callbacks);
+  void start(const DownloadUnit& unit, const std::string& finalPath,
+             const std::shared_ptr<Callbacks>& callbacks);
   void fail(const DownloadUnit& unit, const std::string& error, const std::shared_ptr<Callbacks>& callbacks);
 
   FileUtils& files_;

@@ -35,7 +35,10 @@ void spawnXdgOpen(const std::string& url) {
 }  // namespace
 
 DesktopPlatform::DesktopPlatform(Trace* trace, bool openUrls)
-    : trace_(trace), openUrls_(openUrls), opener_(spawnXdgOpen), exitHandler_([](int status) { std::exit(status); }) {}
+    : trace_(trace),
+      openUrls_(openUrls),
+      opener_(spawnXdgOpen),
+      exitHandler_([](int status) { std::exit(status); }) {}
 
 bool DesktopPlatform::isAllowedUrl(const std::string& url) {
   auto colon = url.find(':');
@@ -52,7 +55,8 @@ bool DesktopPlatform::isAllowedUrl(const std::string& url) {
 
 void DesktopPlatform::openURL(const std::string& url) {
   if (!isAllowedUrl(url)) {
-    logError("refusing to open URL %s: only market:, http: and https: links are opened", Trace::quote(url).c_str());
+    logError("refusing to open URL %s: only market:, http: and https: links are opened",
+             Trace::quote(url).c_str());
     return;
   }
   opened_.push_back(url);

@@ -153,9 +153,12 @@ bool FileKeyValueStore::persist() {
   JsonPtr root(json_object());
   for (const auto& [key, value] : values()) {
     json_t* encoded;
-    if (auto* b = std::get_if<bool>(&value)) encoded = json_boolean(*b);
-    else if (auto* i = std::get_if<int>(&value)) encoded = json_integer(*i);
-    else encoded = encodeString(std::get<std::string>(value));
+    if (auto* b = std::get_if<bool>(&value))
+      encoded = json_boolean(*b);
+    else if (auto* i = std::get_if<int>(&value))
+      encoded = json_integer(*i);
+    else
+      encoded = encodeString(std::get<std::string>(value));
     json_object_setn_new_nocheck(root.get(), key.data(), key.size(), encoded);
   }
   std::unique_ptr<char, decltype(&std::free)> text(

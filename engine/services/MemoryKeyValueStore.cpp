@@ -12,9 +12,12 @@ void traceWrite(const std::string& key, const StoredValue& value) {
   Context* context = Context::currentOrNull();
   if (!context || !context->trace || !context->trace->hasListeners()) return;
   TraceValue traced;
-  if (auto* b = std::get_if<bool>(&value)) traced = *b;
-  else if (auto* i = std::get_if<int>(&value)) traced = std::int64_t(*i);
-  else traced = std::get<std::string>(value);
+  if (auto* b = std::get_if<bool>(&value))
+    traced = *b;
+  else if (auto* i = std::get_if<int>(&value))
+    traced = std::int64_t(*i);
+  else
+    traced = std::get<std::string>(value);
   context->trace->emit("store", {{"key", key}, {"value", traced}});
 }
 
@@ -45,7 +48,9 @@ std::string MemoryKeyValueStore::getStringForKey(const std::string& key, const s
 
 void MemoryKeyValueStore::setBoolForKey(const std::string& key, bool value) { set(key, value); }
 void MemoryKeyValueStore::setIntegerForKey(const std::string& key, int value) { set(key, value); }
-void MemoryKeyValueStore::setStringForKey(const std::string& key, const std::string& value) { set(key, value); }
+void MemoryKeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
+  set(key, value);
+}
 
 bool MemoryKeyValueStore::hasKey(const std::string& key) { return values_.count(key) != 0; }
 

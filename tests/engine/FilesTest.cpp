@@ -17,7 +17,8 @@ class FilesTest : public ::testing::Test {
     char pattern[] = "/tmp/mox-files-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
-    for (const char* d : {"assets/scenes", "assets/misc", "assets/sounds", "other"}) fs::create_directories(dir_ + "/" + d);
+    for (const char* d : {"assets/scenes", "assets/misc", "assets/sounds", "other"})
+      fs::create_directories(dir_ + "/" + d);
   }
   void TearDown() override { fs::remove_all(dir_); }
   void put(const std::string& rel, const std::string& text) { std::ofstream(dir_ + "/" + rel) << text; }
@@ -40,7 +41,7 @@ TEST_F(FilesTest, RootFirstThenSearchPathsInTheOrderAppended) {
     const char* name;
     const char* content;  // null: not found
   };
-  const Case cases[] = {{"main.csb", "root"}, {"both.png", "scenes"}, {"only.png", "misc"},
+  const Case cases[] = {{"main.csb", "root"}, {"both.png", "scenes"},   {"only.png", "misc"},
                         {"abs.txt", "abs"},   {"nothing.png", nullptr}, {"scenes", nullptr}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

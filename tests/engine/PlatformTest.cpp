@@ -25,10 +25,12 @@ TEST(Platform, OnlyMarketAndWebLinksAreOpened) {
   engine::DesktopPlatform platform(&trace, true);
   std::vector<std::string> spawned;
   platform.setUrlOpener([&](const std::string& url) { spawned.push_back(url); });
-  const std::vector<std::string> accepted = {"market://details?id=com.Vostrel.Game", "market://search?q=pub:Vostrel",
-                                             "http://example.com/privacy", "HTTPS://example.com/"};
-  const std::vector<std::string> refused = {"file:///etc/passwd", "javascript:alert(1)", "-e", "",
-                                            "market:", "https://a/\nb", "xdg-open; rm -rf /", "/usr/bin/ls"};
+  const std::vector<std::string> accepted = {"market://details?id=com.Vostrel.Game",
+                                             "market://search?q=pub:Vostrel", "http://example.com/privacy",
+                                             "HTTPS://example.com/"};
+  const std::vector<std::string> refused = {
+      "file:///etc/passwd", "javascript:alert(1)", "-e",         "", "market:",
+      "https://a/\nb",      "xdg-open; rm -rf /",  "/usr/bin/ls"};
   for (const auto& u : refused) platform.openURL(u);
   for (const auto& u : accepted) platform.openURL(u);
   EXPECT_EQ(spawned, accepted);
@@ -62,7 +64,8 @@ TEST(Platform, XdgOpenGetsTheLinkAsOneArgumentWithoutAShell) {
   ASSERT_NE(mkdtemp(pattern), nullptr);
   std::string dir = pattern;
   std::string script = dir + "/xdg-open";
-  std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.args\"\n";
+  std::ofstream(script)
+      << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.args\"\n";
   chmod(script.c_str(), 0755);
   std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
   setenv("PATH", (dir + ":" + oldPath).c_str(), 1);

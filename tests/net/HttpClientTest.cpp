@@ -106,7 +106,8 @@ TEST_F(HttpClientTest, NonHttpUrlsAndSlowRepliesFail) {
   engine::CurlHttpClient client(queue_, &trace_);
   client.setTotalTimeout(0.3);
   std::map<std::string, HttpResponse> replies;
-  for (const std::string& u : {std::string("file:///etc/passwd"), std::string("ftp://127.0.0.1/x"), url("/slow?s=3")}) {
+  for (const std::string& u :
+       {std::string("file:///etc/passwd"), std::string("ftp://127.0.0.1/x"), url("/slow?s=3")}) {
     client.get(u, u, [&](const HttpResponse& r) { replies[r.tag] = r; });
   }
   ASSERT_TRUE(nettest::pumpUntil(queue_, [&] { return replies.size() == 3; }));
@@ -128,7 +129,8 @@ TEST_F(HttpClientTest, DestroyedClientOrCancelAllNeverCallsBack) {
     // Let the quick reply reach the queue but not the callback, then drop the client.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  nettest::pumpUntil(queue_, [] { return false; }, 0.8);
+  nettest::pumpUntil(
+      queue_, [] { return false; }, 0.8);
   EXPECT_EQ(calls, 0);
 
   engine::CurlHttpClient client(queue_, &trace_);
@@ -138,7 +140,8 @@ TEST_F(HttpClientTest, DestroyedClientOrCancelAllNeverCallsBack) {
   std::string after;
   client.get(url("/text?body=after"), "after", [&](const HttpResponse& r) { after = r.body; });
   ASSERT_TRUE(nettest::pumpUntil(queue_, [&] { return !after.empty(); }));
-  nettest::pumpUntil(queue_, [] { return false; }, 0.6);
+  nettest::pumpUntil(
+      queue_, [] { return false; }, 0.6);
   EXPECT_EQ(after, "after");
   EXPECT_EQ(calls, 0);
 }

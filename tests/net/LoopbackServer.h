@@ -54,7 +54,8 @@ class LoopbackServer {
 };
 
 // Runs the queue until done() holds or the bound passes; true when done() held.
-inline bool pumpUntil(engine::MainThreadQueue& queue, const std::function<bool()>& done, double seconds = 10) {
+inline bool pumpUntil(engine::MainThreadQueue& queue, const std::function<bool()>& done,
+                      double seconds = 10) {
   auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (std::chrono::steady_clock::now() < end) {
     queue.runPending();

@@ -1,0 +1,11 @@
+#pragma once
+// Builders of the screens one screen leads to, so screens need not include each other.
+namespace engine {
+class Scene;
+}
+
+namespace game {
+
+engine::Scene* createSplashScene();
+
+}  // namespace game

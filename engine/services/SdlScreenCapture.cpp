@@ -42,7 +42,10 @@ void SdlScreenCapture::afterFrameDrawn(RenderBackend& backend) {
     }
     if (trace_) trace_->emit("capture", {{"path", request.path}, {"ok", ok}});
     if (request.callback) {
-      mainQueue_.post([callback = std::move(request.callback), ok, path = request.path] { callback(ok, path); });
+      std::weak_ptr<bool> alive = alive_;
+      mainQueue_.post([alive, callback = std::move(request.callback), ok, path = request.path] {
+        if (alive.lock()) callback(ok, path);  // dropped once the service is gone
+      });
     }
   }
 }

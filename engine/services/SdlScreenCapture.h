@@ -1,6 +1,8 @@
 #pragma once
 // Screen capture into PNG files: a request waits for the next drawn frame, whose pixels
-// are written (atomically, see PngWriter) and reported on the main thread.
+// are written (atomically, see PngWriter) and reported on the main thread. Callbacks not
+// yet run when the service is destroyed are dropped.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,7 @@ class SdlScreenCapture : public ScreenCapture {
   MainThreadQueue& mainQueue_;
   Trace* trace_;
   std::vector<Request> requests_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace engine

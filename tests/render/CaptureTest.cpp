@@ -132,6 +132,18 @@ TEST_F(CaptureTest, WithoutADrawnFrameTheCaptureFails) {
   EXPECT_FALSE(fs::exists(files.getWritablePath() + "early.png"));
 }
 
+TEST_F(CaptureTest, CallbacksNotYetRunAreDroppedWithTheService) {
+  Result result;
+  {
+    engine::SdlScreenCapture shortLived(files, queue, nullptr);
+    shortLived.captureScreen(recordInto(result), "late.png");
+    drawFrame();
+    shortLived.afterFrameDrawn(*backend);
+  }
+  queue.runPending();
+  EXPECT_EQ(result.calls, 0);
+}
+
 TEST(PngWriterTest, ReplacesAnExistingFileWholeAndRejectsBadSizes) {
   TempDir dir;
   std::string path = dir.file("out.png");

@@ -2,7 +2,8 @@
 // HttpClient on libcurl. Transfers run on a worker thread; replies are posted to the
 // main-thread queue and delivered there unless the client was destroyed or cancelAll()
 // ran in between. Only http and https (also across redirects). A body over the bound
-// (default 64 KiB) is a failed reply. Emits "http_request" and "http" trace events.
+// (default 64 KiB) is a failed reply. Timeouts: connect 30 s and total 30 s unless set.
+// Emits "http_request" and "http" trace events.
 #include <cstddef>
 #include <memory>
 
@@ -35,7 +36,7 @@ class CurlHttpClient : public HttpClient {
   Trace* trace_;
   ReplyGate gate_;
   double connectTimeout_ = 30;
-  double totalTimeout_ = 60;
+  double totalTimeout_ = 30;
   std::size_t maxBody_ = 64 * 1024;
   std::unique_ptr<CurlWorker> worker_;  // last: joined first on destruction
 };

@@ -1,5 +1,6 @@
 #include "engine/services/OfflineHttp.h"
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Trace.h"

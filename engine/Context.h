@@ -3,6 +3,7 @@
 // A test or a host builds one (with real, headless or recording backends) and makes
 // it current for the thread; there is no other global engine state.
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -42,6 +43,9 @@ struct Context {
   Renderer* renderer = nullptr;            // draw-command queue; null when nothing draws
   RenderBackend* renderBackend = nullptr;  // executes the queue into pixels
   SceneReader* scenes = nullptr;           // scene-file cache; null reads each file afresh
+  // Base URL of the maker's content server (scheme and host, no trailing slash);
+  // empty when there is none, which behaves as no network.
+  std::string contentServer;
 
   static Context& current();          // asserts that a context is current
   static Context* currentOrNull();

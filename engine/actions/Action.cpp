@@ -14,13 +14,13 @@ void Action::stop() { target_ = nullptr; }
 
 void Action::step(float dt) {
   elapsed_ += dt;
-  if (duration_ <= 0 || elapsed_ >= duration_ - kTimeEpsilon)
+  if (isDone())
     update(1);
   else
-    update(std::clamp(elapsed_ / duration_, 0.0f, 1.0f));
+    update(float(std::clamp(elapsed_ / double(duration_), 0.0, 1.0)));
 }
 
-bool Action::isDone() const { return elapsed_ >= duration_ - kTimeEpsilon; }
+bool Action::isDone() const { return duration_ <= 0 || elapsed_ >= double(duration_) - kTimeEpsilon; }
 
 void ActionInstant::startWithTarget(Node* target) {
   Action::startWithTarget(target);

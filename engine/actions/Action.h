@@ -22,8 +22,8 @@ class Action : public Ref {
   Node* getTarget() const { return target_; }  // null before start and after stop
   Node* getOriginalTarget() const { return originalTarget_; }
   float getDuration() const { return duration_; }
-  float getElapsed() const { return elapsed_; }
-  float getOverflow() const { return elapsed_ - duration_; }  // time past the end
+  float getElapsed() const { return float(elapsed_); }
+  float getOverflow() const { return float(elapsed_ - double(duration_)); }  // time past the end
 
   // Starts (or restarts) on the node: resets the elapsed time and reads the node's state.
   virtual void startWithTarget(Node* target);
@@ -47,7 +47,7 @@ class Action : public Ref {
  private:
   int tag_ = kInvalidTag;
   float duration_ = 0;
-  float elapsed_ = 0;
+  double elapsed_ = 0;  // a double, so long waits do not gather rounding
 };
 
 // An action that completes at once: runs its effect once per start, at the first update.

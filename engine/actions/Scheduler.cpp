@@ -27,7 +27,7 @@ void Scheduler::update(float dt) {
     e->elapsed += dt;
     const float due = e->delayDone ? e->interval : (e->delay > 0 ? e->delay : e->interval);
     if (e->elapsed + Action::kTimeEpsilon < due) continue;
-    const float passed = e->elapsed;
+    const float passed = float(e->elapsed);
     e->elapsed -= due;
     if (due <= 0 || e->elapsed > e->interval) e->elapsed = 0;  // fall behind rather than burst
     e->delayDone = true;

@@ -56,7 +56,7 @@ class Scheduler {
     bool paused;
     bool removed = false;
     bool delayDone = false;
-    float elapsed = 0;
+    double elapsed = 0;
     unsigned long addedFrame = 0;
   };
   void compact();

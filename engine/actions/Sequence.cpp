@@ -59,7 +59,7 @@ void Sequence::update(float t) {
   int k = n - 1;
   if (t < 1) {
     for (int i = 0; i < n; ++i) {
-      if (time < ends_[i]) {
+      if (time < ends_[i] - kTimeEpsilon) {
         k = i;
         break;
       }

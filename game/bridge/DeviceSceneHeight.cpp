@@ -1,7 +1,5 @@
 #include "game/bridge/DeviceSceneHeight.h"
 
-#include <climits>
-
 #include "engine/Context.h"
 #include "engine/director/Director.h"
 
@@ -13,7 +11,7 @@ int deviceSceneHeight() {
   const engine::Director& director = *context->director;
   float height = director.getScaleY() * director.getWinSizeInPixels().height;
   // Truncated like an int conversion, but a non-finite or huge value cannot overflow.
-  if (!(height > INT_MIN && height < INT_MAX)) return 0;
+  if (!(height > -2147483648.0f && height < 2147483648.0f)) return 0;
   return static_cast<int>(height);
 }
 

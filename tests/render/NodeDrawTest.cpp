@@ -4,6 +4,7 @@
 
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "tests/render/RenderFixture.h"
@@ -136,6 +137,26 @@ TEST_F(NodeDrawTest, DrawNodeShapesFollowTheNodeTransform) {
   EXPECT_THAT(at(790, 490), IsRgb(0, 255, 0, 0));
   EXPECT_THAT(at(610, 410), IsRgb(0, 255, 0, 0));
   EXPECT_THAT(at(810, 450), IsRgb(0, 0, 0, 0));
+}
+
+TEST_F(NodeDrawTest, AdditiveParticlesDrawAroundTheirEmitter) {
+  engine::ParticleConfig config;
+  config.maxParticles = 20;
+  config.explicitEmissionRate = 200;
+  config.particleLifespan = 5;
+  config.startColor = config.finishColor = {0.25f, 0, 0, 1};
+  config.startParticleSize = 40;
+  config.blendFuncDestination = 1;  // additive
+  auto* particles = engine::ParticleSystemQuad::createWithConfig(config, "test.plist");
+  particles->setTexture(solidTexture(8, 8, {255, 255, 255, 255}).get());
+  particles->setPosition(480, 320);
+  root->addChild(particles);
+  for (int frame = 0; frame < 10; ++frame) particles->updateParticles(1.0f / 30);
+  ASSERT_GT(particles->getParticleCount(), 4u);
+  drawScene();
+  EXPECT_GE(at(480, 320).r, 250);  // stacked quarter-red particles add up to full red
+  EXPECT_EQ(at(480, 320).g, 0);
+  EXPECT_THAT(at(480, 400), IsRgb(0, 0, 0, 0));
 }
 
 }  // namespace

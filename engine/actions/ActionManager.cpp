@@ -8,7 +8,11 @@
 
 namespace engine {
 
-ActionManager::~ActionManager() = default;
+ActionManager::~ActionManager() {
+  *alive_ = false;
+  ++updating_;  // releasing the last actions must not re-enter compact()
+  entries_.clear();
+}
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
   assert(action && target && "addAction needs an action and a target");

@@ -5,6 +5,7 @@
 // actions when it is cleaned up or destroyed; an action being stepped is kept alive
 // until its step returns, so a callback may remove or destroy its own node.
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "engine/actions/Action.h"
@@ -18,6 +19,8 @@ class ActionManager {
  public:
   ActionManager() = default;
   ~ActionManager();
+  // Turns false when the manager is destroyed, so late node destructors can skip it.
+  std::shared_ptr<const bool> aliveToken() const { return alive_; }
   ActionManager(const ActionManager&) = delete;
   ActionManager& operator=(const ActionManager&) = delete;
 
@@ -50,6 +53,7 @@ class ActionManager {
   void markRemoved(Entry& e);
   void compact();
 
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::vector<Entry> entries_;
   unsigned long frame_ = 0;
   bool frameBegun_ = false;

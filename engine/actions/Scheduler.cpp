@@ -7,6 +7,12 @@
 
 namespace engine {
 
+Scheduler::~Scheduler() {
+  *alive_ = false;
+  ++updating_;  // destroying the last callbacks must not re-enter compact()
+  entries_.clear();
+}
+
 void Scheduler::beginFrame() {
   ++frame_;
   frameBegun_ = true;

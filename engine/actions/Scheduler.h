@@ -24,6 +24,9 @@ class Scheduler {
   static constexpr unsigned kRepeatForever = UINT_MAX;
 
   explicit Scheduler(ActionManager* actions = nullptr) : actions_(actions) {}
+  ~Scheduler();
+  // Turns false when the scheduler is destroyed, so late node destructors can skip it.
+  std::shared_ptr<const bool> aliveToken() const { return alive_; }
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;
   void setActionManager(ActionManager* actions) { actions_ = actions; }
@@ -62,6 +65,7 @@ class Scheduler {
   void compact();
 
   ActionManager* actions_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::vector<std::unique_ptr<Entry>> entries_;
   unsigned long frame_ = 0;
   bool frameBegun_ = false;

@@ -24,8 +24,8 @@ std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& children) {
 Node::Node() = default;
 
 Node::~Node() {
-  if (actionManager_) actionManager_->removeAllActionsFromTarget(this);
-  if (scheduler_) scheduler_->unscheduleAllForTarget(this);
+  if (actionManager()) actionManager()->removeAllActionsFromTarget(this);
+  if (scheduler()) scheduler()->unscheduleAllForTarget(this);
   for (Node* child : children_) {
     child->parent_ = nullptr;
     child->release();
@@ -288,70 +288,84 @@ Scheduler* contextScheduler() {
 
 Action* Node::runAction(Action* action) {
   assert(action && "runAction with a null action");
-  if (!actionManager_) actionManager_ = contextActions();
-  assert(actionManager_ && "runAction needs a context with an ActionManager");
+  if (!actionManager()) {
+    actionManager_ = contextActions();
+    assert(actionManager_ && "runAction needs a context with an ActionManager");
+    actionManagerAlive_ = actionManager_->aliveToken();
+  }
   actionManager_->addAction(action, this, !running_);
   return action;
 }
 
 void Node::stopAllActions() {
-  if (actionManager_) actionManager_->removeAllActionsFromTarget(this);
+  if (actionManager()) actionManager()->removeAllActionsFromTarget(this);
 }
 
 void Node::stopAction(Action* action) {
-  if (actionManager_ && action) actionManager_->removeAction(action);
+  if (actionManager() && action) actionManager()->removeAction(action);
 }
 
 void Node::stopActionByTag(int tag) {
-  if (actionManager_) actionManager_->removeActionByTag(tag, this);
+  if (actionManager()) actionManager()->removeActionByTag(tag, this);
 }
 
 void Node::stopAllActionsByTag(int tag) {
-  if (actionManager_) actionManager_->removeAllActionsByTag(tag, this);
+  if (actionManager()) actionManager()->removeAllActionsByTag(tag, this);
 }
 
 Action* Node::getActionByTag(int tag) const {
-  return actionManager_ ? actionManager_->getActionByTag(tag, this) : nullptr;
+  return actionManager() ? actionManager()->getActionByTag(tag, this) : nullptr;
 }
 
 std::size_t Node::getNumberOfRunningActions() const {
-  return actionManager_ ? actionManager_->getNumberOfRunningActionsInTarget(this) : 0;
+  return actionManager() ? actionManager()->getNumberOfRunningActionsInTarget(this) : 0;
 }
 
 // ---- schedules
 
-void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
-  if (!scheduler_) scheduler_ = contextScheduler();
+ActionManager* Node::actionManager() const {
+  return actionManagerAlive_ && *actionManagerAlive_ ? actionManager_ : nullptr;
+}
+
+Scheduler* Node::scheduler() const { return schedulerAlive_ && *schedulerAlive_ ? scheduler_ : nullptr; }
+
+void Node::acquireScheduler() {
+  if (scheduler()) return;
+  scheduler_ = contextScheduler();
   assert(scheduler_ && "schedule needs a context with a Scheduler");
-  scheduler_->schedule(this, std::move(callback), interval, key, Scheduler::kRepeatForever, 0, !running_);
+  schedulerAlive_ = scheduler_->aliveToken();
+}
+
+void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
+  acquireScheduler();
+  scheduler()->schedule(this, std::move(callback), interval, key, Scheduler::kRepeatForever, 0, !running_);
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
-  if (!scheduler_) scheduler_ = contextScheduler();
-  assert(scheduler_ && "scheduleOnce needs a context with a Scheduler");
-  scheduler_->schedule(this, std::move(callback), 0, key, 0, delay, !running_);
+  acquireScheduler();
+  scheduler()->schedule(this, std::move(callback), 0, key, 0, delay, !running_);
 }
 
 void Node::unschedule(const std::string& key) {
-  if (scheduler_) scheduler_->unschedule(key, this);
+  if (scheduler()) scheduler()->unschedule(key, this);
 }
 
 void Node::unscheduleAllCallbacks() {
-  if (scheduler_) scheduler_->unscheduleAllForTarget(this);
+  if (scheduler()) scheduler()->unscheduleAllForTarget(this);
 }
 
 bool Node::isScheduled(const std::string& key) const {
-  return scheduler_ && scheduler_->isScheduled(key, this);
+  return scheduler() && scheduler()->isScheduled(key, this);
 }
 
 void Node::pause() {
-  if (actionManager_) actionManager_->pauseTarget(this);
-  if (scheduler_) scheduler_->pauseTarget(this);
+  if (actionManager()) actionManager()->pauseTarget(this);
+  if (scheduler()) scheduler()->pauseTarget(this);
 }
 
 void Node::resume() {
-  if (actionManager_) actionManager_->resumeTarget(this);
-  if (scheduler_) scheduler_->resumeTarget(this);
+  if (actionManager()) actionManager()->resumeTarget(this);
+  if (scheduler()) scheduler()->resumeTarget(this);
 }
 
 // ---- lifecycle

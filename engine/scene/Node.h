@@ -2,6 +2,7 @@
 // The scene graph's node: identity, geometry, colour, children, actions, schedules
 // and the enter / ready / exit lifecycle.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -160,9 +161,14 @@ class Node : public Ref {
   bool transitionFinished_ = false;
   Node* parent_ = nullptr;
   // The services this node registered actions / schedules with (from the context
-  // current at that time), so that its destructor reaches the same ones.
+  // current at that time), so that its destructor reaches the same ones; the tokens
+  // tell whether they still exist.
   ActionManager* actionManager_ = nullptr;
   Scheduler* scheduler_ = nullptr;
+  std::shared_ptr<const bool> actionManagerAlive_, schedulerAlive_;
+  ActionManager* actionManager() const;
+  Scheduler* scheduler() const;
+  void acquireScheduler();
   RefPtr<Ref> physicsBody_;  // a PhysicsBody
   mutable std::vector<Node*> children_;
   mutable bool childrenDirty_ = false;

@@ -120,6 +120,26 @@ TEST_F(Nodes, DestroyedNodeTakesItsActionsAndSchedulesAlong) {
   frames(2);  // nothing dangling is stepped
 }
 
+TEST(NodeServices, NodesThatOutliveTheirActionManagerDieQuietly) {
+  AutoreleasePool pool;
+  RefPtr<Node> survivor;
+  {
+    ActionManager actions;
+    Scheduler scheduler(&actions);
+    Context context;
+    context.actions = &actions;
+    context.scheduler = &scheduler;
+    ScopedContext scope(context);
+    survivor = Node::create();
+    survivor->runAction(MoveBy::create(1, Vec2(1, 0)));
+    survivor->schedule([](float) {}, 0, "k");
+  }
+  survivor->stopAllActions();
+  EXPECT_EQ(survivor->getNumberOfRunningActions(), 0u);
+  survivor = nullptr;  // its destructor must not reach the destroyed services
+  pool.drain();
+}
+
 TEST_F(Nodes, ActionsOfANodeOutsideTheSceneWaitForEntry) {
   Node* parent = Node::create();
   Node* child = Node::create();

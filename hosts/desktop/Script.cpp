@@ -120,7 +120,9 @@ bool parseLine(std::string_view line, Command& c, std::string& why) {
     std::string usage = std::string(verb) + " TARGET";
     if (!arity(1, 1, usage.c_str())) return false;
     c.hasTarget = true;
-    return parseTarget(words[1], c.from, why);
+    if (!parseTarget(words[1], c.from, why)) return false;
+    if (c.kind == CommandKind::Probe && c.from.isPoint) return fail(why, "probe needs a node path, not a point");
+    return true;
   }
   if (verb == "up") {
     c.kind = CommandKind::Up;
@@ -189,6 +191,7 @@ bool parseScript(std::string_view text, const std::string& fileName, Script& scr
     if (line.empty() || line.front() == '#') continue;
     Command c;
     c.line = lineNumber;
+    c.source = line;
     std::string why;
     if (!parseLine(line, c, why)) {
       error = fileName + ":" + std::to_string(lineNumber) + ": " + why;

@@ -22,6 +22,7 @@ enum class CommandKind { Wait, Until, Tap, Down, Move, Up, Drag, Rub, Key, Host,
 struct Command {
   CommandKind kind = CommandKind::Wait;
   int line = 0;            // 1-based line of the script file
+  std::string source;      // the line as written, without surrounding blanks
   double seconds = 0;      // wait: the time; until: the limit
   std::string text;        // until: KIND; key: the key name; host: the JSON; shot: the file
   std::string contains;    // until: the text the event's JSON must contain (may be empty)

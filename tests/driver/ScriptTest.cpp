@@ -113,6 +113,7 @@ TEST(Script, BadLinesNameTheFileAndLine) {
       {"host", "usage: host JSON"},
       {"shot", "usage: shot FILE"},
       {"probe", "usage: probe TARGET"},
+      {"probe 10,20", "needs a node path"},
   };
   for (const Case& c : cases) {
     desktop::Script script;

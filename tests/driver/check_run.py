@@ -1,0 +1,107 @@
+"""Runs the headless driver and checks its exit status, its messages and its trace.
+
+usage: check_run.py [--expect-fail] [--stderr-has TEXT]... [--trace FILE]
+                    [--expect-event KIND[:TEXT]]... [--clock-checks] -- COMMAND...
+Every line of the trace must be one JSON object with a numeric "t" that never
+decreases and sits on a frame of 1/30 s, and a string "ev".
+"""
+import json
+import subprocess
+import sys
+
+
+def fail(message):
+    print("check_run: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def read_trace(path):
+    events = []
+    with open(path, encoding="ascii") as f:
+        for number, line in enumerate(f, 1):
+            try:
+                event = json.loads(line)
+            except ValueError as e:
+                fail(f"{path}:{number}: not JSON ({e}): {line!r}")
+            if not isinstance(event, dict) or not isinstance(event.get("ev"), str):
+                fail(f"{path}:{number}: not an event object: {line!r}")
+            t = event.get("t")
+            if not isinstance(t, (int, float)) or isinstance(t, bool):
+                fail(f"{path}:{number}: no numeric t: {line!r}")
+            if events and t < events[-1]["t"]:
+                fail(f"{path}:{number}: time runs backwards: {line!r}")
+            if abs(t * 30 - round(t * 30)) > 0.01:
+                fail(f"{path}:{number}: t={t} is not on a frame")
+            events.append(event)
+    return events
+
+
+def frames(event):
+    return round(event["t"] * 30)
+
+
+def of(events, kind, **fields):
+    return [e for e in events if e["ev"] == kind and all(e.get(k) == v for k, v in fields.items())]
+
+
+def clock_checks(events):
+    """Frame counts of the taps script: tap 2, drag steps 5 → 7, rub times 4 → 6."""
+    touches = of(events, "touch")
+    downs = [i for i, e in enumerate(touches) if e["phase"] == "down"]
+    if len(downs) < 4:
+        fail(f"expected at least 4 touch-downs, saw {len(downs)}")
+    tap = touches[downs[0]:downs[1]]
+    if [e["phase"] for e in tap] != ["down", "up"] or frames(tap[1]) - frames(tap[0]) != 1:
+        fail(f"tap is not down, one frame, up: {tap}")
+    drag = [e for e in touches[downs[2]:downs[3]]]
+    if [e["phase"] for e in drag] != ["down"] + ["move"] * 5 + ["up"]:
+        fail(f"drag steps 5 phases wrong: {[e['phase'] for e in drag]}")
+    if [frames(e) - frames(drag[0]) for e in drag] != list(range(7)):
+        fail("drag steps 5 does not take one frame per input")
+    last_move = drag[-2]
+    if abs(last_move["x"] - 800) > 0.01 or abs(last_move["y"] - 100) > 0.01:
+        fail(f"drag does not end on its second target: {last_move}")
+    rub = touches[downs[3]:]
+    rub = rub[: next(i for i, e in enumerate(rub) if e["phase"] == "up") + 1]
+    if [e["phase"] for e in rub] != ["down"] + ["move"] * 4 + ["up"]:
+        fail(f"rub times 4 phases wrong: {[e['phase'] for e in rub]}")
+    xs = [round(e["x"]) for e in rub[1:5]]
+    start = round(rub[0]["x"])
+    if xs[1] != start or xs[3] != start or xs[0] == start or xs[0] != xs[2]:
+        fail(f"rub moves do not alternate between its targets: start {start}, moves {xs}")
+
+
+def main(argv):
+    if "--" not in argv:
+        fail("no command after --")
+    split = argv.index("--")
+    options, command = argv[:split], argv[split + 1:]
+    expect_fail = "--expect-fail" in options
+    stderr_has = [options[i + 1] for i, o in enumerate(options) if o == "--stderr-has"]
+    expected = [options[i + 1] for i, o in enumerate(options) if o == "--expect-event"]
+    trace = next((options[i + 1] for i, o in enumerate(options) if o == "--trace"), None)
+
+    run = subprocess.run(command, capture_output=True, text=True, timeout=120)
+    sys.stderr.write(run.stderr)
+    if expect_fail and run.returncode == 0:
+        fail("the run succeeded but was expected to fail")
+    if not expect_fail and run.returncode != 0:
+        fail(f"the run failed with status {run.returncode}")
+    for text in stderr_has:
+        if text not in run.stderr:
+            fail(f"standard error does not mention {text!r}")
+    if trace:
+        events = read_trace(trace)
+        if not events or events[-1]["ev"] != "exit":
+            fail("the trace does not end with an exit event")
+        if events[-1]["code"] != run.returncode:
+            fail(f"exit event code {events[-1]['code']} but status {run.returncode}")
+        for spec in expected:
+            kind, _, text = spec.partition(":")
+            if not any(e["ev"] == kind and text in json.dumps(e, separators=(",", ":")) for e in events):
+                fail(f"no {kind} event containing {text!r}")
+        if "--clock-checks" in options:
+            clock_checks(events)
+
+
+main(sys.argv[1:])

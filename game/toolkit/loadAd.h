@@ -24,6 +24,13 @@ class loadAd : public Animations, public Music {
  protected:
   loadAd() = default;
 
+ private:
+  void showStep();                          // registers "onCloseReturn", lets the host show the ad
+  void finishLoading(const char* logLine);  // banner back, scene squeezed for it
+  void takeDownScreen();                    // at most once per loading screen
+
+ protected:
+
   engine::Node* coveredLayer_ = nullptr;
   engine::Menu* coveredMenu_ = nullptr;
   engine::Sprite* loadingBackground_ = nullptr;

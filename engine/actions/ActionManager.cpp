@@ -56,7 +56,8 @@ void ActionManager::compact() {
   // Move the removed entries out first: releasing an action can destroy a node whose
   // destructor calls back into this manager.
   std::vector<Entry> dead;
-  auto keepEnd = std::stable_partition(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; });
+  auto keepEnd =
+      std::stable_partition(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; });
   std::move(keepEnd, entries_.end(), std::back_inserter(dead));
   entries_.erase(keepEnd, entries_.end());
   ++updating_;
@@ -113,7 +114,8 @@ std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target)
 }
 
 std::size_t ActionManager::size() const {
-  return std::size_t(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; }));
+  return std::size_t(
+      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; }));
 }
 
 void ActionManager::pauseTarget(const Node* target) {

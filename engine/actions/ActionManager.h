@@ -31,7 +31,7 @@ class ActionManager {
   void beginFrame();  // marks the start of a frame (the scheduler calls it)
 
   void removeAction(Action* action);
-  void removeActionByTag(int tag, const Node* target);      // the first one with the tag
+  void removeActionByTag(int tag, const Node* target);  // the first one with the tag
   void removeAllActionsByTag(int tag, const Node* target);
   void removeAllActionsFromTarget(const Node* target);
   void removeAllActions();

@@ -35,7 +35,8 @@ void Animation::addSpriteFrameWithTexture(Texture* texture) {
 
 Animate* Animate::create(Animation* animation) { return autoreleased(new Animate(animation)); }
 
-Animate::Animate(Animation* animation) : Action(animation ? animation->getDuration() : 0), animation_(animation) {
+Animate::Animate(Animation* animation)
+    : Action(animation ? animation->getDuration() : 0), animation_(animation) {
   assert(animation && "Animate needs an Animation");
 }
 

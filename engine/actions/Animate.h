@@ -12,7 +12,7 @@ namespace engine {
 class Animation : public Ref {
  public:
   struct Frame {
-    std::string name;        // the image name as the game gave it
+    std::string name;         // the image name as the game gave it
     RefPtr<Texture> texture;  // null when the image is missing (the frame shows nothing)
   };
 

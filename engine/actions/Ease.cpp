@@ -29,7 +29,9 @@ class EaseRateCopy : public EaseRateAction {
 };
 }  // namespace
 
-Action* EaseRateAction::clone() const { return autoreleased(new EaseRateCopy(inner_->clone(), kind_, rate_)); }
+Action* EaseRateAction::clone() const {
+  return autoreleased(new EaseRateCopy(inner_->clone(), kind_, rate_));
+}
 
 float EaseRateAction::ease(float t) const {
   switch (kind_) {

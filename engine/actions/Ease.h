@@ -23,9 +23,7 @@ class ActionEase : public Action {
 template <float (*Curve)(float)>
 class EaseCurveAction : public ActionEase {
  public:
-  static EaseCurveAction* create(Action* action) {
-    return autoreleased(new EaseCurveAction(action));
-  }
+  static EaseCurveAction* create(Action* action) { return autoreleased(new EaseCurveAction(action)); }
   Action* clone() const override { return create(inner_->clone()); }
 
  protected:
@@ -82,9 +80,7 @@ class EaseOut : public EaseRateAction {
 
 class EaseInOut : public EaseRateAction {
  public:
-  static EaseInOut* create(Action* action, float rate) {
-    return autoreleased(new EaseInOut(action, rate));
-  }
+  static EaseInOut* create(Action* action, float rate) { return autoreleased(new EaseInOut(action, rate)); }
 
  private:
   EaseInOut(Action* a, float rate) : EaseRateAction(a, Kind::InOut, rate) {}

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-CallFunc* CallFunc::create(std::function<void()> function) { return autoreleased(new CallFunc(std::move(function))); }
+CallFunc* CallFunc::create(std::function<void()> function) {
+  return autoreleased(new CallFunc(std::move(function)));
+}
 Action* CallFunc::clone() const { return create(function_); }
 void CallFunc::execute() {
   if (function_) function_();

@@ -38,8 +38,12 @@ void MoveBy::update(float t) {
   previous_ = p;
 }
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return autoreleased(new ScaleTo(duration, scale, scale)); }
-ScaleTo* ScaleTo::create(float duration, float sx, float sy) { return autoreleased(new ScaleTo(duration, sx, sy)); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+  return autoreleased(new ScaleTo(duration, scale, scale));
+}
+ScaleTo* ScaleTo::create(float duration, float sx, float sy) {
+  return autoreleased(new ScaleTo(duration, sx, sy));
+}
 Action* ScaleTo::clone() const { return create(getDuration(), endX_, endY_); }
 void ScaleTo::startWithTarget(Node* target) {
   Action::startWithTarget(target);
@@ -51,7 +55,9 @@ void ScaleTo::update(float t) {
 }
 
 ScaleBy* ScaleBy::create(float duration, float f) { return autoreleased(new ScaleBy(duration, f, f)); }
-ScaleBy* ScaleBy::create(float duration, float fx, float fy) { return autoreleased(new ScaleBy(duration, fx, fy)); }
+ScaleBy* ScaleBy::create(float duration, float fx, float fy) {
+  return autoreleased(new ScaleBy(duration, fx, fy));
+}
 Action* ScaleBy::clone() const { return create(getDuration(), fx_, fy_); }
 void ScaleBy::startWithTarget(Node* target) {
   Action::startWithTarget(target);
@@ -62,7 +68,9 @@ void ScaleBy::update(float t) {
   if (target_) target_->setScale(lerp(startX_, startX_ * fx_, t), lerp(startY_, startY_ * fy_, t));
 }
 
-RotateTo* RotateTo::create(float duration, float degrees) { return autoreleased(new RotateTo(duration, degrees)); }
+RotateTo* RotateTo::create(float duration, float degrees) {
+  return autoreleased(new RotateTo(duration, degrees));
+}
 Action* RotateTo::clone() const { return create(getDuration(), end_); }
 void RotateTo::startWithTarget(Node* target) {
   Action::startWithTarget(target);
@@ -75,7 +83,9 @@ void RotateTo::update(float t) {
   if (target_) target_->setRotation(start_ + delta_ * t);
 }
 
-RotateBy* RotateBy::create(float duration, float degrees) { return autoreleased(new RotateBy(duration, degrees)); }
+RotateBy* RotateBy::create(float duration, float degrees) {
+  return autoreleased(new RotateBy(duration, degrees));
+}
 Action* RotateBy::clone() const { return create(getDuration(), delta_); }
 void RotateBy::startWithTarget(Node* target) {
   Action::startWithTarget(target);
@@ -85,7 +95,9 @@ void RotateBy::update(float t) {
   if (target_) target_->setRotation(start_ + delta_ * t);
 }
 
-FadeTo* FadeTo::create(float duration, std::uint8_t opacity) { return autoreleased(new FadeTo(duration, opacity)); }
+FadeTo* FadeTo::create(float duration, std::uint8_t opacity) {
+  return autoreleased(new FadeTo(duration, opacity));
+}
 Action* FadeTo::clone() const { return create(getDuration(), end_); }
 void FadeTo::startWithTarget(Node* target) {
   Action::startWithTarget(target);
@@ -111,8 +123,8 @@ void TintTo::startWithTarget(Node* target) {
 }
 void TintTo::update(float t) {
   if (target_)
-    target_->setColor(Color3B{lerpByte(start_.r, end_.r, t), lerpByte(start_.g, end_.g, t),
-                              lerpByte(start_.b, end_.b, t)});
+    target_->setColor(
+        Color3B{lerpByte(start_.r, end_.r, t), lerpByte(start_.g, end_.g, t), lerpByte(start_.b, end_.b, t)});
 }
 
 DelayTime* DelayTime::create(float duration) { return autoreleased(new DelayTime(duration)); }

@@ -30,8 +30,7 @@ void Repeat::update(float t) {
   if (!target_ || times_ == 0) return;
   const float cycles = t * float(times_);
   unsigned whole = times_;
-  if (t < 1 && inner_->getDuration() > 0)
-    whole = std::min(times_, unsigned(std::floor(cycles)));
+  if (t < 1 && inner_->getDuration() > 0) whole = std::min(times_, unsigned(std::floor(cycles)));
   while (completed_ < whole) {
     inner_->update(1);
     if (!target_) return;

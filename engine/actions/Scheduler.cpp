@@ -104,7 +104,8 @@ void Scheduler::compact() {
   // Move the dead entries out first: destroying a callback can release a node whose
   // destructor unschedules from here.
   std::vector<std::unique_ptr<Entry>> dead;
-  auto keepEnd = std::stable_partition(entries_.begin(), entries_.end(), [](const auto& e) { return !e->removed; });
+  auto keepEnd =
+      std::stable_partition(entries_.begin(), entries_.end(), [](const auto& e) { return !e->removed; });
   std::move(keepEnd, entries_.end(), std::back_inserter(dead));
   entries_.erase(keepEnd, entries_.end());
   ++updating_;

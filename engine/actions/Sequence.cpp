@@ -27,7 +27,8 @@ Sequence* Sequence::create(const std::vector<Action*>& actions) {
   return autoreleased(new Sequence(collect(actions)));
 }
 
-Sequence::Sequence(std::vector<RefPtr<Action>> actions) : Action(total(actions)), actions_(std::move(actions)) {
+Sequence::Sequence(std::vector<RefPtr<Action>> actions)
+    : Action(total(actions)), actions_(std::move(actions)) {
   float end = 0;
   for (const RefPtr<Action>& a : actions_) {
     end += a->getDuration();

@@ -18,8 +18,7 @@ class Sequence : public Action {
     return create(std::vector<Action*>(actions));
   }
   template <class... More>
-    requires(std::is_convertible_v<More, Action*> && ...)
-  static Sequence* create(Action* first, More... more) {
+  requires(std::is_convertible_v<More, Action*>&&...) static Sequence* create(Action* first, More... more) {
     return create(std::vector<Action*>{first, static_cast<Action*>(more)...});
   }
 

@@ -23,7 +23,9 @@ float longest(const std::vector<RefPtr<Action>>& actions) {
 }
 }  // namespace
 
-Spawn* Spawn::create(const std::vector<Action*>& actions) { return autoreleased(new Spawn(collect(actions))); }
+Spawn* Spawn::create(const std::vector<Action*>& actions) {
+  return autoreleased(new Spawn(collect(actions)));
+}
 
 Spawn::Spawn(std::vector<RefPtr<Action>> actions) : Action(longest(actions)), actions_(std::move(actions)) {}
 

@@ -16,8 +16,7 @@ class Spawn : public Action {
     return create(std::vector<Action*>(actions));
   }
   template <class... More>
-    requires(std::is_convertible_v<More, Action*> && ...)
-  static Spawn* create(Action* first, More... more) {
+  requires(std::is_convertible_v<More, Action*>&&...) static Spawn* create(Action* first, More... more) {
     return create(std::vector<Action*>{first, static_cast<Action*>(more)...});
   }
 

@@ -36,7 +36,8 @@ void DrawNode::drawSegment(Vec2 from, Vec2 to, float radius, Color4B color) {
 void DrawNode::drawPolygon(const std::vector<Vec2>& points, Color4B fill, float borderWidth, Color4B border) {
   if (points.size() < 3) return;
   if (fill.a > 0)
-    for (std::size_t i = 1; i + 1 < points.size(); ++i) drawTriangle(points[0], points[i], points[i + 1], fill);
+    for (std::size_t i = 1; i + 1 < points.size(); ++i)
+      drawTriangle(points[0], points[i], points[i + 1], fill);
   if (borderWidth > 0 && border.a > 0)
     for (std::size_t i = 0; i < points.size(); ++i)
       drawSegment(points[i], points[(i + 1) % points.size()], borderWidth / 2, border);
@@ -55,8 +56,8 @@ void DrawNode::drawDot(Vec2 p, float radius, Color4B color) {
   for (int i = 0; i < kSegments; ++i) {
     float a0 = 2 * std::numbers::pi_v<float> * float(i) / kSegments;
     float a1 = 2 * std::numbers::pi_v<float> * float(i + 1) / kSegments;
-    drawTriangle(p, p + Vec2(std::cos(a0), std::sin(a0)) * radius, p + Vec2(std::cos(a1), std::sin(a1)) * radius,
-                 color);
+    drawTriangle(p, p + Vec2(std::cos(a0), std::sin(a0)) * radius,
+                 p + Vec2(std::cos(a1), std::sin(a1)) * radius, color);
   }
 }
 

@@ -83,7 +83,7 @@ class Node : public Ref {
   Node* getChildByName(const std::string& name) const;  // direct children only; null if none
   Node* getChildByTag(int tag) const;
   Node* findDescendant(const std::string& name) const;  // depth-first, front-most first
-  Node* getScene() const;  // topmost ancestor
+  Node* getScene() const;                               // topmost ancestor
 
   // Transforms. Node space: origin at the bottom-left of the content rectangle.
   AffineTransform getNodeToParentTransform() const;
@@ -111,15 +111,15 @@ class Node : public Ref {
   void unschedule(const std::string& key);
   void unscheduleAllCallbacks();
   bool isScheduled(const std::string& key) const;
-  void pause();   // actions and schedules
+  void pause();  // actions and schedules
   void resume();
 
   // Lifecycle hooks; overrides must call the base.
   virtual void onEnter();                     // enters a running scene
   virtual void onEnterTransitionDidFinish();  // the scene's entry transition has finished
   virtual void onExitTransitionDidStart();
-  virtual void onExit();                      // leaves the running scene
-  virtual void cleanup();                     // stops actions and schedules, recursively
+  virtual void onExit();   // leaves the running scene
+  virtual void cleanup();  // stops actions and schedules, recursively
   bool isRunning() const { return running_; }
 
   // Drawing: visit sorts children, skips invisible subtrees and calls draw.

@@ -68,7 +68,8 @@ class PlistReader {
   }
 
   void skipSpace() {
-    while (!atEnd() && (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\r' || s_[pos_] == '\n')) advance(1);
+    while (!atEnd() && (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\r' || s_[pos_] == '\n'))
+      advance(1);
   }
 
   bool startsWith(const char* p) const { return s_.compare(pos_, std::char_traits<char>::length(p), p) == 0; }
@@ -217,7 +218,8 @@ class PlistReader {
 // Typed access to the dictionary; a value that is not a number is an error.
 class Fields {
  public:
-  Fields(const std::map<std::string, PlistValue>& values, const std::string& file) : values_(values), file_(file) {}
+  Fields(const std::map<std::string, PlistValue>& values, const std::string& file)
+      : values_(values), file_(file) {}
 
   void number(const char* key, float& out) {
     auto it = values_.find(key);
@@ -335,7 +337,8 @@ std::optional<ParticleConfig> parseParticlePlist(const std::string& text, const 
   if (!f.ok) return std::nullopt;
 
   if (emitter != 0 && emitter != 1) {
-    logError("particle file \"%s\": emitterType %d is neither gravity (0) nor radius (1)", fileName.c_str(), emitter);
+    logError("particle file \"%s\": emitterType %d is neither gravity (0) nor radius (1)", fileName.c_str(),
+             emitter);
     return std::nullopt;
   }
   c.emitterType = emitter == 1 ? ParticleConfig::EmitterType::Radius : ParticleConfig::EmitterType::Gravity;
@@ -343,8 +346,8 @@ std::optional<ParticleConfig> parseParticlePlist(const std::string& text, const 
                    : position == 2 ? ParticleConfig::PositionType::Grouped
                                    : ParticleConfig::PositionType::Free;
   if (c.maxParticles < 0 || c.maxParticles > kMaxParticlesCap) {
-    logError("particle file \"%s\": maxParticles %d out of range 0..%d; clamped", fileName.c_str(), c.maxParticles,
-             kMaxParticlesCap);
+    logError("particle file \"%s\": maxParticles %d out of range 0..%d; clamped", fileName.c_str(),
+             c.maxParticles, kMaxParticlesCap);
     c.maxParticles = c.maxParticles < 0 ? 0 : kMaxParticlesCap;
   }
   return c;

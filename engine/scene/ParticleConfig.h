@@ -43,7 +43,7 @@ struct ParticleConfig {
   float rotatePerSecond = 0, rotatePerSecondVariance = 0;
 
   float explicitEmissionRate = -1;  // "emissionRate" when the file gives one
-  float emissionRate() const;  // particles per second: given, else maxParticles / lifespan
+  float emissionRate() const;       // particles per second: given, else maxParticles / lifespan
   bool isAdditive() const { return blendFuncDestination == 1; }  // GL_ONE
 };
 

@@ -10,8 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/render/Renderer.h"
-#include "engine/services/FileUtils.h"
 #include "engine/scene/TextureLookup.h"
+#include "engine/services/FileUtils.h"
 
 namespace engine {
 namespace {
@@ -91,10 +91,12 @@ void ParticleSystem::addParticle() {
   p.pos = Vec2(c.sourcePositionVariance.x * random11(), c.sourcePositionVariance.y * random11());
 
   auto channel = [&](float base, float var) { return clamp01(base + var * random11()); };
-  ColorF start{channel(c.startColor.r, c.startColorVariance.r), channel(c.startColor.g, c.startColorVariance.g),
-               channel(c.startColor.b, c.startColorVariance.b), channel(c.startColor.a, c.startColorVariance.a)};
-  ColorF end{channel(c.finishColor.r, c.finishColorVariance.r), channel(c.finishColor.g, c.finishColorVariance.g),
-             channel(c.finishColor.b, c.finishColorVariance.b), channel(c.finishColor.a, c.finishColorVariance.a)};
+  ColorF start{
+      channel(c.startColor.r, c.startColorVariance.r), channel(c.startColor.g, c.startColorVariance.g),
+      channel(c.startColor.b, c.startColorVariance.b), channel(c.startColor.a, c.startColorVariance.a)};
+  ColorF end{
+      channel(c.finishColor.r, c.finishColorVariance.r), channel(c.finishColor.g, c.finishColorVariance.g),
+      channel(c.finishColor.b, c.finishColorVariance.b), channel(c.finishColor.a, c.finishColorVariance.a)};
   p.color = start;
   const float life = p.timeToLive > 0 ? p.timeToLive : 1;
   p.deltaColor = ColorF{(end.r - start.r) / life, (end.g - start.g) / life, (end.b - start.b) / life,
@@ -212,7 +214,9 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     const float r = p.rotation * kDegToRad;
     const float cs = std::cos(r), sn = std::sin(r);
     // Clockwise rotation in a y-up space.
-    auto corner = [&](float x, float y) { return nodeToWorld.apply(centre + Vec2(cs * x + sn * y, -sn * x + cs * y)); };
+    auto corner = [&](float x, float y) {
+      return nodeToWorld.apply(centre + Vec2(cs * x + sn * y, -sn * x + cs * y));
+    };
     auto byte = [](float v) { return std::uint8_t(std::lround(clamp01(v) * 255)); };
     const Color4B color{byte(p.color.r * float(tint.r) / 255), byte(p.color.g * float(tint.g) / 255),
                         byte(p.color.b * float(tint.b) / 255), byte(p.color.a * opacity)};
@@ -225,7 +229,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
   renderer.submit(std::move(command));
 }
 
-ParticleSystemQuad* ParticleSystemQuad::createWithConfig(const ParticleConfig& config, const std::string& fileName) {
+ParticleSystemQuad* ParticleSystemQuad::createWithConfig(const ParticleConfig& config,
+                                                         const std::string& fileName) {
   auto* p = new ParticleSystemQuad();
   if (!p->initWithConfig(config, fileName)) {
     delete p;
@@ -235,7 +240,8 @@ ParticleSystemQuad* ParticleSystemQuad::createWithConfig(const ParticleConfig& c
   return p;
 }
 
-ParticleSystemQuad* ParticleSystemQuad::createWithString(const std::string& plistText, const std::string& fileName) {
+ParticleSystemQuad* ParticleSystemQuad::createWithString(const std::string& plistText,
+                                                         const std::string& fileName) {
   std::optional<ParticleConfig> config = parseParticlePlist(plistText, fileName);
   if (!config) {
     ParticleConfig empty;

@@ -30,7 +30,9 @@ void ProgressTimer::setSprite(Sprite* sprite) {
   setContentSize(sprite ? sprite->getContentSize() : Size());
 }
 
-void ProgressTimer::setMidpoint(Vec2 m) { midpoint_ = Vec2(std::clamp(m.x, 0.0f, 1.0f), std::clamp(m.y, 0.0f, 1.0f)); }
+void ProgressTimer::setMidpoint(Vec2 m) {
+  midpoint_ = Vec2(std::clamp(m.x, 0.0f, 1.0f), std::clamp(m.y, 0.0f, 1.0f));
+}
 
 void ProgressTimer::setBarChangeRate(Vec2 r) {
   rate_ = Vec2(std::clamp(r.x, 0.0f, 1.0f), std::clamp(r.y, 0.0f, 1.0f));

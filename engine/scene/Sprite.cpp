@@ -55,7 +55,9 @@ bool Sprite::initWithTexture(Texture* texture, const Rect& rectInPixels) {
 
 void Sprite::setTexture(const std::string& imageName) { applyTexture(lookupTexture(imageName), imageName); }
 
-void Sprite::setTexture(Texture* texture) { applyTexture(texture, texture ? texture->getName() : std::string()); }
+void Sprite::setTexture(Texture* texture) {
+  applyTexture(texture, texture ? texture->getName() : std::string());
+}
 
 void Sprite::applyTexture(Texture* texture, const std::string& name) {
   texture_ = texture;

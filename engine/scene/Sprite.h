@@ -12,8 +12,8 @@ namespace engine {
 
 class Sprite : public Node {
  public:
-  static Sprite* create();                                    // no image
-  static Sprite* create(const std::string& imageName);        // through the texture cache
+  static Sprite* create();                              // no image
+  static Sprite* create(const std::string& imageName);  // through the texture cache
   static Sprite* createWithTexture(Texture* texture);
   static Sprite* createWithTexture(Texture* texture, const Rect& rectInPixels);
 

@@ -82,8 +82,9 @@ TEST_F(Actions, WaitZeroRunsItsCallbackOnTheNextFrame) {
   // Started from a callback during the advance: also the next frame.
   int inner = 0;
   n->runAction(Sequence::create(DelayTime::create(0), CallFunc::create([&] {
-    n->runAction(Sequence::create(DelayTime::create(0), CallFunc::create([&] { ++inner; })));
-  })));
+                                  n->runAction(Sequence::create(DelayTime::create(0),
+                                                                CallFunc::create([&] { ++inner; })));
+                                })));
   frame();
   EXPECT_EQ(inner, 0);
   frame();
@@ -137,9 +138,10 @@ TEST_F(Actions, CallbackMayStopOrDestroyItsOwnNode) {
   EXPECT_EQ(a->getNumberOfRunningActions(), 0u);
 
   Node* b = addNode();
-  b->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] {
-    b->removeFromParent();  // the parent held the last reference
-  }))));
+  b->runAction(
+      RepeatForever::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] {
+                                               b->removeFromParent();  // the parent held the last reference
+                                             }))));
   b->runAction(MoveBy::create(1, Vec2(1, 1)));
   frames(5);
   EXPECT_EQ(actions_.size(), 0u);

@@ -37,7 +37,8 @@ std::string plist(const std::string& extra = "") {
   <key>blendFuncDestination</key><integer>1</integer>
   <key>textureFileName</key><string>spark &amp; glow.png</string>
   <key>nested</key><dict><key>a</key><array><real>1</real></array></dict>
-)" + extra + R"(
+)" + extra +
+         R"(
 </dict>
 </plist>
 )";
@@ -82,7 +83,8 @@ TEST_F(Particles, EmitsAtItsRateRepeatsExactlyAndTracesItsLifecycle) {
   EXPECT_TRUE(a->isActive());
   EXPECT_NEAR(double(a->getParticleCount()), 15, 1);  // 30 a second
   ASSERT_EQ(a->getParticleCount(), b->getParticleCount());
-  for (std::size_t i = 0; i < a->getParticleCount(); ++i) EXPECT_EQ(a->getParticles()[i].pos, b->getParticles()[i].pos);
+  for (std::size_t i = 0; i < a->getParticleCount(); ++i)
+    EXPECT_EQ(a->getParticles()[i].pos, b->getParticles()[i].pos);
   // Particles rise (angle 90) and sink under gravity; none has left through the floor yet.
   for (const auto& p : a->getParticles()) EXPECT_GT(p.dir.y, -60);
 
@@ -143,8 +145,8 @@ TEST_F(Particles, MalformedFilesLogTheFileAndPlaceAndGiveAHarmlessEmptySystem) {
   }
   errors.clear();
   addTexture("spark & glow.png", 2, 2);
-  auto* huge = ParticleSystemQuad::createWithString(plist("<key>maxParticles</key><integer>999999999</integer>"),
-                                                    "huge.plist");
+  auto* huge = ParticleSystemQuad::createWithString(
+      plist("<key>maxParticles</key><integer>999999999</integer>"), "huge.plist");
   EXPECT_EQ(huge->getConfig().maxParticles, 10000);
   EXPECT_EQ(errors.size(), 1u);
 

@@ -14,7 +14,13 @@ TEST_F(Schedules, IntervalCallbacksFallOnTheirFramesWithoutDrift) {
   std::vector<float> dts;
   int f = 0;
   int target = 0;
-  scheduler_.schedule(&target, [&](float dt) { at.push_back(f); dts.push_back(dt); }, 0.5f, "half");
+  scheduler_.schedule(
+      &target,
+      [&](float dt) {
+        at.push_back(f);
+        dts.push_back(dt);
+      },
+      0.5f, "half");
   for (f = 1; f <= 300; ++f) frame();
   ASSERT_EQ(at.size(), 20u);
   for (std::size_t i = 0; i < at.size(); ++i) {
@@ -30,15 +36,16 @@ TEST_F(Schedules, DelayRepeatAndOnce) {
     std::vector<int> frames;
   };
   const std::vector<Case> cases = {
-      {0, 0, 0, {1}},                       // once, on the next frame
-      {0, 0.1f, 0, {3}},                    // once after 0.1 s
-      {0.2f, 0.1f, 2, {3, 9, 15}},          // delay, then two repeats every 0.2 s
-      {0, 0, 2, {1, 2, 3}},                 // every frame, three calls
+      {0, 0, 0, {1}},               // once, on the next frame
+      {0, 0.1f, 0, {3}},            // once after 0.1 s
+      {0.2f, 0.1f, 2, {3, 9, 15}},  // delay, then two repeats every 0.2 s
+      {0, 0, 2, {1, 2, 3}},         // every frame, three calls
   };
   for (const Case& c : cases) {
     std::vector<int> got;
     int f = 0, target = 0;
-    scheduler_.schedule(&target, [&](float) { got.push_back(f); }, c.interval, "k", c.repeat, c.delay);
+    scheduler_.schedule(
+        &target, [&](float) { got.push_back(f); }, c.interval, "k", c.repeat, c.delay);
     for (f = 1; f <= 30; ++f) frame();
     EXPECT_EQ(got, c.frames) << c.interval << " " << c.delay << " " << c.repeat;
     EXPECT_FALSE(scheduler_.isScheduled("k", &target));
@@ -47,12 +54,16 @@ TEST_F(Schedules, DelayRepeatAndOnce) {
 
 TEST_F(Schedules, CallbacksMayUnscheduleAndRescheduleThemselves) {
   int target = 0, calls = 0, again = 0;
-  scheduler_.schedule(&target, [&](float) {
-    ++calls;
-    scheduler_.unschedule("self", &target);
-    // The same key scheduled from its own last call stays.
-    scheduler_.schedule(&target, [&](float) { ++again; }, 0, "self", 0);
-  }, 0, "self");
+  scheduler_.schedule(
+      &target,
+      [&](float) {
+        ++calls;
+        scheduler_.unschedule("self", &target);
+        // The same key scheduled from its own last call stays.
+        scheduler_.schedule(
+            &target, [&](float) { ++again; }, 0, "self", 0);
+      },
+      0, "self");
   frame();
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(scheduler_.isScheduled("self", &target));
@@ -63,8 +74,10 @@ TEST_F(Schedules, CallbacksMayUnscheduleAndRescheduleThemselves) {
 
 TEST_F(Schedules, PausedTargetsDoNotAdvance) {
   int a = 0, b = 0, ca = 0, cb = 0;
-  scheduler_.schedule(&a, [&](float) { ++ca; }, 0.1f, "k");
-  scheduler_.schedule(&b, [&](float) { ++cb; }, 0.1f, "k");
+  scheduler_.schedule(
+      &a, [&](float) { ++ca; }, 0.1f, "k");
+  scheduler_.schedule(
+      &b, [&](float) { ++cb; }, 0.1f, "k");
   scheduler_.pauseTarget(&a);
   frames(30);
   EXPECT_EQ(ca, 0);

@@ -65,6 +65,7 @@ class Engine {
   Trace& trace() { return *trace_; }
   FileUtils& files() { return *files_; }
   TextureCache& textures() { return *textures_; }
+  SceneReader& scenes() { return *scenes_; }
   const SimulatedClock& clock() const { return clock_; }
   double now() const { return clock_.now(); }
   const Options& options() const { return options_; }
@@ -88,6 +89,7 @@ class Engine {
   std::unique_ptr<Scheduler> scheduler_;
   std::unique_ptr<EventDispatcher> events_;
   std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<SceneReader> scenes_;
   std::unique_ptr<KeyValueStore> store_;
   std::unique_ptr<AudioEngine> audio_;
   std::unique_ptr<HttpClient> http_;

@@ -25,7 +25,7 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 class EventDispatcher {
  public:
-  EventDispatcher() = default;
+  EventDispatcher();
   ~EventDispatcher();
   EventDispatcher(const EventDispatcher&) = delete;
   EventDispatcher& operator=(const EventDispatcher&) = delete;
@@ -48,7 +48,7 @@ class EventDispatcher {
   void dispatchKeyReleased(KeyCode key);
   void dispatchAcceleration(const Acceleration& acceleration);
   // Forgets every claim (for example when the scene goes); no cancel is sent.
-  void clearTouchClaims() { claims_.clear(); }
+  void clearTouchClaims();
 
  private:
   std::vector<RefPtr<EventListener>> ordered(int type);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Ref.h"
 #include "engine/scene/Sprite.h"
 
 namespace engine {
@@ -35,6 +36,7 @@ class EditorButton : public Sprite {
 
   void onEnter() override;
   void onExit() override;
+  ~EditorButton() override;
 
  protected:
   EditorButton() = default;
@@ -49,7 +51,7 @@ class EditorButton : public Sprite {
   std::string normalImage_, pressedImage_, disabledImage_;
   TouchCallback touchCallback_;
   ClickCallback clickCallback_;
-  EventListenerTouchOneByOne* listener_ = nullptr;
+  RefPtr<EventListenerTouchOneByOne> listener_;
   bool enabled_ = true;
   bool touchEnabled_ = true;
   bool highlighted_ = false;

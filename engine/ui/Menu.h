@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -24,10 +25,11 @@ class Menu : public Node {
 
   void setEnabled(bool enabled) { enabled_ = enabled; }
   bool isEnabled() const { return enabled_; }
-  MenuItem* getSelectedItem() const { return selectedItem_; }
+  MenuItem* getSelectedItem() const { return selectedItem_.get(); }
 
   void onEnter() override;
   void onExit() override;
+  ~Menu() override;
 
  protected:
   Menu() = default;
@@ -39,8 +41,8 @@ class Menu : public Node {
   void touchEnded(Touch* touch);
   void touchCancelled();
 
-  EventListenerTouchOneByOne* listener_ = nullptr;
-  MenuItem* selectedItem_ = nullptr;
+  RefPtr<EventListenerTouchOneByOne> listener_;
+  WeakPtr<MenuItem> selectedItem_;
   bool enabled_ = true;
   bool tracking_ = false;
 };

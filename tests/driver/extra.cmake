@@ -3,3 +3,50 @@ target_sources(test_driver PRIVATE
   ${CMAKE_SOURCE_DIR}/hosts/desktop/Script.cpp
   ${CMAKE_SOURCE_DIR}/hosts/desktop/NodePath.cpp
   ${CMAKE_SOURCE_DIR}/hosts/desktop/DesktopOptions.cpp)
+
+# Runs of build/moxelund --headless against the stand-in test scene, checked by check_run.py.
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
+set(MOX_DRIVER_RUNS ${CMAKE_BINARY_DIR}/tests/driver-runs)
+file(MAKE_DIRECTORY ${MOX_DRIVER_RUNS})
+set(MOX_DRIVER_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/scripts)
+set(MOX_CHECK_RUN ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/check_run.py)
+
+# mox_driver_test(NAME SCRIPT [CHECKS...] [DRIVER_ARGS args...]): SCRIPT may be "-" for none.
+function(mox_driver_test name script)
+  cmake_parse_arguments(ARG "" "" "DRIVER_ARGS" ${ARGN})
+  set(trace ${MOX_DRIVER_RUNS}/${name}.jsonl)
+  set(command $<TARGET_FILE:moxelund_desktop> --headless --trace ${trace} --writable ${MOX_DRIVER_RUNS}/${name}-data)
+  if(NOT script STREQUAL "-")
+    list(APPEND command --script ${MOX_DRIVER_SCRIPTS}/${script})
+  endif()
+  add_test(NAME driver.${name}
+    COMMAND ${MOX_CHECK_RUN} --trace ${trace} ${ARG_UNPARSED_ARGUMENTS} -- ${command} ${ARG_DRIVER_ARGS}
+    WORKING_DIRECTORY ${MOX_DRIVER_RUNS})
+  set_tests_properties(driver.${name} PROPERTIES LABELS driver TIMEOUT 120)
+endfunction()
+
+mox_driver_test(taps taps.txt --clock-checks
+  --expect-event "log:tapped watch" --expect-event "log:tapped part2/knife"
+  --expect-event "node:\"path\":\"part2/knife\",\"found\":true,\"visible\":true,\"opacity\":255,\"texture\":\"knife.png\""
+  --expect-event "node:\"path\":\"nothing/here\",\"found\":false"
+  --expect-event "node:\"path\":\"home\",\"found\":true"
+  --expect-event "key:back" --expect-event "log:back key"
+  --expect-event "host_in:returnFromAD"
+  --expect-event "shot:\"ok\":true"
+  --expect-event "ready:DriverTestSecondLayer"
+  DRIVER_ARGS --seed 7 --frame 1280x720)
+mox_driver_test(until_fails until_fails.txt --expect-fail --stderr-has "until_fails.txt:4:"
+  --expect-event "error:until_fails.txt:4:")
+mox_driver_test(bad_line bad_line.txt --expect-fail --stderr-has "bad_line.txt:3:")
+mox_driver_test(missing_node missing_node.txt --expect-fail --stderr-has "missing_node.txt:2:"
+  --stderr-has "part2/spoon")
+mox_driver_test(error_passes logs_error.txt --expect-event "error:broken")
+mox_driver_test(strict_fails_on_error logs_error.txt --expect-fail --stderr-has "--strict"
+  DRIVER_ARGS --strict)
+mox_driver_test(duration_without_script - --expect-event "exit:\"t\":1.0,"
+  DRIVER_ARGS --duration 1)
+
+add_test(NAME driver.bad_option
+  COMMAND ${MOX_CHECK_RUN} --expect-fail --stderr-has "unknown option --bogus"
+    -- $<TARGET_FILE:moxelund_desktop> --headless --bogus)
+set_tests_properties(driver.bad_option PROPERTIES LABELS driver)

@@ -6,6 +6,7 @@
 
 #include "BridgeFixture.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "game/bridge/HostMessageEntry.h"
 
 namespace bridgetest {
@@ -58,6 +59,10 @@ TEST_F(BridgeDispatch, NestedParamsArriveConverted) {
 }
 
 TEST_F(BridgeDispatch, BannerSizeStoresHeightSendsHideAdAndSkipsTheCallback) {
+  engine::Director director(context, pool.get());
+  director.setOpenGLView(engine::View::create("thisGame", engine::Size(1620, 1080)));
+  director.getOpenGLView()->setDesignResolutionSize(960, 640, engine::ResolutionPolicy::ExactFit);
+  context.director = &director;
   auto r = Receiver::make();
   registerOn(r.get(), "returnFromBanner", "bannerSel");
   game::handleHostMessageText(R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":"50"}})");
@@ -69,10 +74,11 @@ TEST_F(BridgeDispatch, BannerSizeStoresHeightSendsHideAdAndSkipsTheCallback) {
   EXPECT_THAT(channel.sent, testing::ElementsAre(R"({"calling_method_name":"hideAd"})"));
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], "ad size form java 50.000000");
-  EXPECT_THAT(lines[1], testing::StartsWith("device scene height "));
-  EXPECT_THAT(lines[2], testing::StartsWith("scale of scene "));
+  EXPECT_EQ(lines[1], "device scene height 1080");
+  EXPECT_EQ(lines[2], "scale of scene 0.953704");
   EXPECT_EQ(lines[3], "breaked here");
   EXPECT_TRUE(errors.empty());
+  context.director = nullptr;
 }
 
 struct BundleCase {

@@ -37,14 +37,15 @@ class Toolkit : public gametest::GameWorld {
     frames(1);
     return probe;
   }
-  // The node is back at its start exactly at multiples of period, and not halfway.
+  // The node is away from its start after the first 0.3 s move and back exactly at
+  // multiples of period.
   void expectPeriod(engine::Node* node, double period) {
     Vec2 start = node->getPosition();
     int framesPerPeriod = int(std::lround(period * 30));
-    frames(framesPerPeriod / 2);
-    EXPECT_GT(node->getPosition().distance(start), 0.5f);
+    frames(9);
+    EXPECT_NEAR(node->getPosition().distance(start), 7, 1e-3);
     for (int cycle = 0; cycle < 3; ++cycle) {
-      frames(framesPerPeriod - (cycle == 0 ? framesPerPeriod / 2 : 0));
+      frames(framesPerPeriod - (cycle == 0 ? 9 : 0));
       EXPECT_NEAR(node->getPosition().x, start.x, 1e-3) << "cycle " << cycle;
       EXPECT_NEAR(node->getPosition().y, start.y, 1e-3) << "cycle " << cycle;
     }

@@ -1,0 +1,156 @@
+// The windowed game under a private Xvfb display: it opens, takes a click as a touch
+// and ends cleanly when asked to close. Skipped where Xvfb is not installed.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/render/TempDir.h"
+
+extern char** environ;
+
+namespace rendertest {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string findProgram(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "/usr/bin:/bin");
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    std::string candidate = dir + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return {};
+}
+
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+            const std::string& outputFile) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<std::string> envStrings(extraEnv);
+  for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);  // extra entries win: listed first
+  std::vector<char*> envp;
+  for (auto& e : envStrings) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return rc == 0 ? pid : -1;
+}
+
+// Waits for a child to end within the time limit; -1 if it did not.
+int waitExit(pid_t pid, std::chrono::seconds limit) {
+  auto end = Clock::now() + limit;
+  while (Clock::now() < end) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return -1;
+}
+
+bool waitFor(const std::function<bool()>& condition, std::chrono::seconds limit) {
+  auto end = Clock::now() + limit;
+  while (Clock::now() < end) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return condition();
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class XvfbDisplay {
+ public:
+  bool start(const std::string& xvfb, const std::string& log) {
+    for (int n = 90; n < 190; ++n) {
+      std::string number = std::to_string(n);
+      std::string socket = std::string("/tmp/.X11-unix/X").append(number);
+      if (fs::exists(socket) || fs::exists(std::string("/tmp/.X").append(number).append("-lock"))) continue;
+      std::string display = std::string(":").append(number);
+      pid_ = spawn({xvfb, display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, {}, log);
+      if (pid_ <= 0) return false;
+      if (waitFor([&] { return fs::exists(socket); }, std::chrono::seconds(10))) {
+        display_ = display;
+        return true;
+      }
+      stop();  // lost a race for that display number; try the next
+    }
+    return false;
+  }
+  void stop() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      if (waitExit(pid_, std::chrono::seconds(5)) < 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+      }
+    }
+    pid_ = -1;
+  }
+  ~XvfbDisplay() { stop(); }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+TEST(WindowTest, OpensTakesAClickAsATouchAndClosesOnRequest) {
+  std::string xvfb = findProgram("Xvfb");
+  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+  std::string game = std::string(MOX_BUILD_DIR) + "/moxelund";
+  ASSERT_EQ(access(game.c_str(), X_OK), 0) << game;
+
+  TempDir dir;
+  XvfbDisplay x;
+  ASSERT_TRUE(x.start(xvfb, dir.file("xvfb.log"))) << readFile(dir.file("xvfb.log"));
+
+  // The test hook pushes a click at the window's centre once the game runs, and
+  // reports when it did; SIGTERM is the close request (SDL turns it into a quit).
+  std::string trace = dir.file("trace.jsonl");
+  pid_t pid = spawn({game, "--trace", trace, "--writable", dir.file("writable")},
+                    {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy", "MOX_WINDOW_TEST_INPUT=15:down:480,320;17:up:480,320"},
+                    dir.file("game.log"));
+  ASSERT_GT(pid, 0);
+  bool clicked = waitFor([&] { return readFile(trace).find("\"phase\":\"up\"") != std::string::npos; },
+                         std::chrono::seconds(30));
+  kill(pid, SIGTERM);
+  int code = waitExit(pid, std::chrono::seconds(15));
+  if (code < 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  std::string text = readFile(trace);
+  EXPECT_TRUE(clicked) << readFile(dir.file("game.log"));
+  EXPECT_THAT(text, ::testing::HasSubstr("\"ev\":\"touch\",\"phase\":\"down\",\"x\":480,\"y\":320"));
+  EXPECT_EQ(code, 0) << readFile(dir.file("game.log"));
+  EXPECT_THAT(text, ::testing::HasSubstr("\"ev\":\"exit\",\"code\":0"));
+}
+
+}  // namespace
+}  // namespace rendertest

@@ -27,13 +27,20 @@ constexpr const char* kSearchPaths[] = {"Armatures", "misc", "scenes", "sounds",
 
 const char* kindName(SceneNodeKind k) {
   switch (k) {
-    case SceneNodeKind::Node: return "node";
-    case SceneNodeKind::Sprite: return "sprite";
-    case SceneNodeKind::Particle: return "particle";
-    case SceneNodeKind::Button: return "button";
-    case SceneNodeKind::Bone: return "bone";
-    case SceneNodeKind::Skin: return "skin";
-    case SceneNodeKind::File: return "file";
+    case SceneNodeKind::Node:
+      return "node";
+    case SceneNodeKind::Sprite:
+      return "sprite";
+    case SceneNodeKind::Particle:
+      return "particle";
+    case SceneNodeKind::Button:
+      return "button";
+    case SceneNodeKind::Bone:
+      return "bone";
+    case SceneNodeKind::Skin:
+      return "skin";
+    case SceneNodeKind::File:
+      return "file";
   }
   return "?";
 }
@@ -189,7 +196,8 @@ void Checker::checkWholeSet() {
     for (const auto& track : data->timeline.tracks) {
       for (const auto& key : track.frames) {
         if (track.property == engine::TrackProperty::Texture && !imageExists(key.value.image))
-          problem(rel + ": timeline track of '" + track.nodeName + "': missing image '" + key.value.image + "'");
+          problem(rel + ": timeline track of '" + track.nodeName + "': missing image '" + key.value.image +
+                  "'");
       }
     }
   }
@@ -201,7 +209,8 @@ const std::vector<SceneNodeSpec>* Checker::childrenOf(const SceneNodeSpec& node)
   return inner ? &inner->root.children : nullptr;
 }
 
-const SceneNodeSpec* Checker::findPath(const std::string& file, const std::string& path, std::string& missingAt) {
+const SceneNodeSpec* Checker::findPath(const std::string& file, const std::string& path,
+                                       std::string& missingAt) {
   const SceneData* data = scene(file, "");
   if (!data) return nullptr;
   const SceneNodeSpec* node = &data->root;

@@ -10,8 +10,10 @@ int main(int argc, char** argv) {
   std::string assets = MOX_BUILD_DIR "/assets", manifest = MOX_SOURCE_DIR "/assets/manifest";
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--assets" && i + 1 < argc) assets = argv[++i];
-    else if (a == "--manifest" && i + 1 < argc) manifest = argv[++i];
+    if (a == "--assets" && i + 1 < argc)
+      assets = argv[++i];
+    else if (a == "--manifest" && i + 1 < argc)
+      manifest = argv[++i];
     else {
       std::fprintf(stderr, "usage: mox_assetcheck [--assets DIR] [--manifest DIR]\n");
       return 2;

@@ -30,7 +30,9 @@ Rgba unpack(std::uint32_t c) {
   return {std::uint8_t(c >> 24), std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)};
 }
 
-Rgba darker(Rgba c) { return {std::uint8_t(c.r * 3 / 5), std::uint8_t(c.g * 3 / 5), std::uint8_t(c.b * 3 / 5), c.a}; }
+Rgba darker(Rgba c) {
+  return {std::uint8_t(c.r * 3 / 5), std::uint8_t(c.g * 3 / 5), std::uint8_t(c.b * 3 / 5), c.a};
+}
 
 bool insidePolygon(const std::vector<std::pair<float, float>>& poly, float x, float y) {
   bool in = false;
@@ -99,8 +101,8 @@ bool parseColour(const std::string& s, std::uint32_t& out) {
 
 bool parseShape(const std::string& s, Shape& out) {
   static const std::pair<const char*, Shape> names[] = {{"rect", Shape::Rect},     {"round", Shape::Round},
-                                                         {"circle", Shape::Circle}, {"ring", Shape::Ring},
-                                                         {"star", Shape::Star},     {"hand", Shape::Hand}};
+                                                        {"circle", Shape::Circle}, {"ring", Shape::Ring},
+                                                        {"star", Shape::Star},     {"hand", Shape::Hand}};
   for (auto& [n, v] : names)
     if (s == n) {
       out = v;
@@ -207,12 +209,14 @@ bool writeImage(const ImageSpec& spec, const std::string& outPath, std::string& 
   std::string label = spec.label.empty() ? base.substr(0, base.find_last_of('.')) : spec.label;
   if (label == "-") label.clear();
   int luminance = (fill.r * 299 + fill.g * 587 + fill.b * 114) / 1000;
-  SDL_Color ink = (luminance > 140 || fill.a < 90) ? SDL_Color{20, 20, 30, 255} : SDL_Color{255, 255, 255, 255};
+  SDL_Color ink =
+      (luminance > 140 || fill.a < 90) ? SDL_Color{20, 20, 30, 255} : SDL_Color{255, 255, 255, 255};
   if (fill.a < 90) ink = SDL_Color{255, 255, 255, 255};
   int pt = std::clamp(h / 3, 6, 40);
   bool twoLines = h >= 48 && w >= 60 && !dir.empty() && !label.empty();
   drawText(surface, label, pt, w - 6, w / 2, twoLines ? h / 2 - pt / 4 : h / 2, ink);
-  if (twoLines) drawText(surface, dir + "/", std::clamp(pt / 2, 6, 14), w - 6, w / 2, h / 2 + pt * 3 / 4, ink);
+  if (twoLines)
+    drawText(surface, dir + "/", std::clamp(pt / 2, 6, 14), w - 6, w / 2, h / 2 + pt * 3 / 4, ink);
 
   int rc = IMG_SavePNG(surface, outPath.c_str());
   SDL_FreeSurface(surface);

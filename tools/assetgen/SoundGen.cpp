@@ -26,7 +26,8 @@ void addTone(std::vector<float>& out, double start, double length, double freq, 
   for (std::size_t i = 0; i < count; ++i) {
     double t = double(i) / kRate;
     double attack = std::min(1.0, t / 0.01);
-    double env = voiced ? attack * std::sin(M_PI * double(i) / double(count)) : attack * std::exp(-4.0 * t / length);
+    double env =
+        voiced ? attack * std::sin(M_PI * double(i) / double(count)) : attack * std::exp(-4.0 * t / length);
     double ph = 2.0 * M_PI * freq * t;
     double v = std::sin(ph) + 0.35 * std::sin(2 * ph) + (voiced ? 0.2 * std::sin(3 * ph) : 0.0);
     out[first + i] += float(gain * env * v / 1.55);

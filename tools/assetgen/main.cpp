@@ -67,8 +67,9 @@ bool collectImages(const std::string& src, std::vector<Job>& jobs) {
         ok = false;
         break;
       }
-      jobs.push_back({path, origin(l), keyOf("image", path + '\n' + l.text),
-                      [spec](const std::string& out, std::string& err) { return writeImage(spec, out, err); }});
+      jobs.push_back(
+          {path, origin(l), keyOf("image", path + '\n' + l.text),
+           [spec](const std::string& out, std::string& err) { return writeImage(spec, out, err); }});
     }
   }
   return ok;
@@ -82,8 +83,9 @@ bool collectSounds(const std::string& src, std::vector<Job>& jobs) {
     std::string whole;
     for (const auto& w : l.words) whole += (whole.empty() ? "" : " ") + w;
     for (const auto& path : expandBraces(whole))
-      jobs.push_back({path, origin(l), keyOf("sound", path),
-                      [path](const std::string& out, std::string& err) { return writeSound(path, out, err); }});
+      jobs.push_back(
+          {path, origin(l), keyOf("sound", path),
+           [path](const std::string& out, std::string& err) { return writeSound(path, out, err); }});
   }
   return true;
 }
@@ -144,10 +146,14 @@ int main(int argc, char** argv) {
   std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
-    if (a == "--src") src = argv[i + 1];
-    else if (a == "--out") out = argv[i + 1];
-    else if (a == "--font") font = argv[i + 1];
-    else if (a == "--stamp") stamp = argv[i + 1];
+    if (a == "--src")
+      src = argv[i + 1];
+    else if (a == "--out")
+      out = argv[i + 1];
+    else if (a == "--font")
+      font = argv[i + 1];
+    else if (a == "--stamp")
+      stamp = argv[i + 1];
     else {
       std::fprintf(stderr, "usage: mox_assetgen --src DIR --out DIR [--font TTF] [--stamp FILE]\n");
       return 2;

@@ -10,9 +10,9 @@ namespace engine {
 
 class Array : public Ref {
  public:
-  static Array* create();                              // autoreleased
+  static Array* create();                                  // autoreleased
   static Array* createWithCapacity(std::size_t capacity);  // autoreleased
-  static Array* createNew(std::size_t capacity = 0);   // one reference owned by the caller
+  static Array* createNew(std::size_t capacity = 0);       // one reference owned by the caller
 
   void addObject(Ref* object);  // retains; null keeps an empty slot
   std::size_t count() const { return items_.size(); }

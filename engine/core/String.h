@@ -8,12 +8,12 @@ namespace engine {
 
 class String : public Ref {
  public:
-  static String* create(const std::string& text);  // autoreleased
+  static String* create(const std::string& text);     // autoreleased
   static String* createNew(const std::string& text);  // one reference owned by the caller
 
   const std::string& getString() const { return text_; }
   const char* getCString() const { return text_.c_str(); }
-  int intValue() const;  // leading decimal integer as atoi reads it (clamped to int), 0 if none
+  int intValue() const;    // leading decimal integer as atoi reads it (clamped to int), 0 if none
   bool boolValue() const;  // false for "", "0", "false"; true otherwise
 
  private:

@@ -29,7 +29,9 @@ engine::RefPtr<engine::Ref> adopt(engine::Ref* object) {
   return held;
 }
 
-std::string jsonText(json_t* string) { return std::string(json_string_value(string), json_string_length(string)); }
+std::string jsonText(json_t* string) {
+  return std::string(json_string_value(string), json_string_length(string));
+}
 
 // atoi's reading (leading blanks, sign, digits) without its undefined overflow.
 int readBannerHeight(const std::string& text) {
@@ -99,7 +101,8 @@ void NDKHelper::HandleMessage(json_t* name, json_t* params) {
   }
   engine::Context* context = engine::Context::currentOrNull();
   if (!context || !context->actions) {
-    engine::logError("host message \"%s\": no action manager to run the callback, dropped", messageName.c_str());
+    engine::logError("host message \"%s\": no action manager to run the callback, dropped",
+                     messageName.c_str());
     return;
   }
   engine::RefPtr<engine::Ref> data = params ? GetObjectFromJson(params) : engine::RefPtr<engine::Ref>();

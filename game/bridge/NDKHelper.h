@@ -13,8 +13,7 @@ namespace game {
 class NDKHelper {
  public:
   // Appends a registration; one name may be registered more than once (the first wins).
-  static void AddSelector(const char* group, const char* name, SEL_CallFuncND selector,
-                          engine::Node* target);
+  static void AddSelector(const char* group, const char* name, SEL_CallFuncND selector, engine::Node* target);
   // Removes every registration of group; the list's order is not kept.
   static void RemoveSelectorsInGroup(const char* group);
   // Moves the last registration into index and drops the last place.

@@ -21,7 +21,8 @@ void SendMessageWithParams(const std::string& name, engine::Ref* params) {
   }
   json_object_set_new(envelope, "calling_method_name", nameValue);
   if (params) {
-    if (json_t* p = NDKHelper::GetJsonFromObject(params)) json_object_set_new(envelope, "calling_method_params", p);
+    if (json_t* p = NDKHelper::GetJsonFromObject(params))
+      json_object_set_new(envelope, "calling_method_params", p);
   }
   char* text = json_dumps(envelope, JSON_COMPACT | JSON_ENSURE_ASCII);
   json_decref(envelope);

@@ -27,7 +27,7 @@ JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* vm, void*) {
 // The host's native static void CPPNativeCallHandler(String json). A null string is read
 // as empty text (a parse error).
 JNIEXPORT void JNICALL Java_com_Vostrel_Moxelund_AndroidNDKHelper_CPPNativeCallHandler(JNIEnv* env, jobject,
-                                                                                      jstring json) {
+                                                                                       jstring json) {
   std::string text;
   if (json) {
     jsize length = env->GetStringLength(json);

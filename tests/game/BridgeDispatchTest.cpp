@@ -52,7 +52,8 @@ TEST_F(BridgeDispatch, CallbackRunsAtTheNextActionUpdateWithNothingWhenParamsAre
 TEST_F(BridgeDispatch, NestedParamsArriveConverted) {
   auto r = Receiver::make();
   registerOn(r.get());
-  game::handleHostMessageText(R"({"calling_method_name":"onCloseReturn","calling_method_params":{"a":[1,true,2.5]}})");
+  game::handleHostMessageText(
+      R"({"calling_method_name":"onCloseReturn","calling_method_params":{"a":[1,true,2.5]}})");
   frame();
   ASSERT_EQ(r->calls.size(), 1u);
   EXPECT_EQ(describe(r->calls[0].get()), R"({a:["1","1","2.5"]})");
@@ -65,7 +66,8 @@ TEST_F(BridgeDispatch, BannerSizeStoresHeightSendsHideAdAndSkipsTheCallback) {
   context.director = &director;
   auto r = Receiver::make();
   registerOn(r.get(), "returnFromBanner", "bannerSel");
-  game::handleHostMessageText(R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":"50"}})");
+  game::handleHostMessageText(
+      R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":"50"}})");
   frame();
   frame();
   EXPECT_TRUE(r->calls.empty());
@@ -100,8 +102,9 @@ TEST_F(BridgeDispatch, BundleidIsReadAsAtoiWouldAndNonStringsAsZero) {
     SCOPED_TRACE(c.bundleid);
     store.setIntegerForKey("adData", 12345);
     errors.clear();
-    game::handleHostMessageText(std::string(R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":)") +
-                                c.bundleid + "}}");
+    game::handleHostMessageText(
+        std::string(R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":)") +
+        c.bundleid + "}}");
     EXPECT_EQ(store.getIntegerForKey("adData"), c.adData);
     EXPECT_EQ(!errors.empty(), c.reported);
   }
@@ -138,7 +141,8 @@ TEST_F(BridgeDispatch, RemoveSelectorsInGroupRemovesEveryOneWhereverItSits) {
       NDKHelper::RemoveSelectorsInGroup("AdSelectors");
       const auto& list = NDKHelper::getSelectorList();
       EXPECT_EQ(list.size(), static_cast<std::size_t>(others)) << "layout " << bits << " of " << length;
-      EXPECT_TRUE(std::none_of(list.begin(), list.end(), [](const auto& n) { return n.getGroup() == "AdSelectors"; }));
+      EXPECT_TRUE(std::none_of(list.begin(), list.end(),
+                               [](const auto& n) { return n.getGroup() == "AdSelectors"; }));
     }
   }
 }
@@ -174,11 +178,14 @@ TEST_F(BridgeDispatch, OddEnvelopesAreDroppedWithoutCallingAnything) {
   auto r = Receiver::make();
   registerOn(r.get());
   const char* texts[] = {
-      R"({"calling_method_name":"unknown"})",       // no registration: silent
+      R"({"calling_method_name":"unknown"})",         // no registration: silent
       R"({"calling_method_name":"onCloseReturnX"})",  // names compare exactly
-      R"({"calling_method_params":{"bundleid":"5"}})", R"({"calling_method_name":7})",
-      R"({"calling_method_name":null})",             R"(["onCloseReturn"])",
-      R"("onCloseReturn")",                          R"({"calling_method_name":"onClose\u0000Return"})",
+      R"({"calling_method_params":{"bundleid":"5"}})",
+      R"({"calling_method_name":7})",
+      R"({"calling_method_name":null})",
+      R"(["onCloseReturn"])",
+      R"("onCloseReturn")",
+      R"({"calling_method_name":"onClose\u0000Return"})",
   };
   for (const char* text : texts) game::handleHostMessageText(text);
   frame();

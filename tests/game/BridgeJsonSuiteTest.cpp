@@ -33,7 +33,8 @@ class BridgeJsonSuite : public BridgeTest {
     engine::setLogToStderr(false);
     sink = engine::addLogSink([this](engine::LogLevel, const std::string&) { ++logged; });
     receiver = Receiver::make();
-    game::NDKHelper::AddSelector("suite", "probe", game::bridgeSelector(&Receiver::onMessage), receiver.get());
+    game::NDKHelper::AddSelector("suite", "probe", game::bridgeSelector(&Receiver::onMessage),
+                                 receiver.get());
   }
   void TearDown() override {
     engine::removeLogSink(sink);

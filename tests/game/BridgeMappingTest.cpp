@@ -80,15 +80,16 @@ TEST_F(BridgeTest, SendMessageWithParamsSendsACompactAsciiEnvelope) {
   game::SendMessageWithParams("loadAdMobBanner", params);
   game::SendMessageWithParams("hideAd", nullptr);
   game::SendMessageWithParams("savePhoto", engine::Node::create());  // nothing to convert
-  game::SendMessageWithParams("", params);                          // empty name: nothing
+  game::SendMessageWithParams("", params);                           // empty name: nothing
   auto* text = engine::Dictionary::create();
   text->setObject(engine::String::create("caf\xc3\xa9 \xf0\x9f\x98\x80"), "t");
   game::SendMessageWithParams("n\xc3\xa4me", text);
-  EXPECT_THAT(channel.sent,
-              testing::ElementsAre(
-                  R"({"calling_method_name":"loadAdMobBanner","calling_method_params":{"bundleid":"loadADMob"}})",
-                  R"({"calling_method_name":"hideAd"})", R"({"calling_method_name":"savePhoto"})",
-                  R"({"calling_method_name":"n\u00E4me","calling_method_params":{"t":"caf\u00E9 \uD83D\uDE00"}})"));
+  EXPECT_THAT(
+      channel.sent,
+      testing::ElementsAre(
+          R"({"calling_method_name":"loadAdMobBanner","calling_method_params":{"bundleid":"loadADMob"}})",
+          R"({"calling_method_name":"hideAd"})", R"({"calling_method_name":"savePhoto"})",
+          R"({"calling_method_name":"n\u00E4me","calling_method_params":{"t":"caf\u00E9 \uD83D\uDE00"}})"));
 }
 
 TEST_F(BridgeTest, NothingIsSentWithoutAChannelOrForInvalidText) {
@@ -99,7 +100,8 @@ TEST_F(BridgeTest, NothingIsSentWithoutAChannelOrForInvalidText) {
   bad->setObject(engine::String::create("\xff"), "t");
   game::SendMessageWithParams("\xfe", nullptr);
   game::SendMessageWithParams("ok", bad);  // the value is dropped, the message goes
-  EXPECT_THAT(channel.sent, testing::ElementsAre(R"({"calling_method_name":"ok","calling_method_params":{}})"));
+  EXPECT_THAT(channel.sent,
+              testing::ElementsAre(R"({"calling_method_name":"ok","calling_method_params":{}})"));
 }
 
 }  // namespace

@@ -53,9 +53,11 @@ TEST_F(SimulatedHostTest, AnswersABannerRequestOnTheNextFrameThroughTheIncomingP
   auto r = Receiver::make();
   request("loadAdMobBanner");
   // As the game does: the registration follows the request.
-  game::NDKHelper::AddSelector("bannerSel", "returnFromBanner", game::bridgeSelector(&Receiver::onMessage), r.get());
+  game::NDKHelper::AddSelector("bannerSel", "returnFromBanner", game::bridgeSelector(&Receiver::onMessage),
+                               r.get());
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_THAT(lines[0], HasSubstr(R"("ev":"host_out","name":"loadAdMobBanner","params":{"bundleid":"loadADMob"})"));
+  EXPECT_THAT(lines[0],
+              HasSubstr(R"("ev":"host_out","name":"loadAdMobBanner","params":{"bundleid":"loadADMob"})"));
   EXPECT_FALSE(store.hasKey("adData")) << "no answer inside the request";
   frame();
   EXPECT_EQ(store.getIntegerForKey("adData"), 50);
@@ -67,7 +69,8 @@ TEST_F(SimulatedHostTest, AnswersABannerRequestOnTheNextFrameThroughTheIncomingP
 TEST_F(SimulatedHostTest, ClosesAnInterstitialAfterTheConfiguredDelay) {
   desktop::SimulatedHost host(context, {.bannerHeight = {}, .closeDelay = 2.0f});
   auto r = Receiver::make();
-  game::NDKHelper::AddSelector("AdSelectors", "onCloseReturn", game::bridgeSelector(&Receiver::onMessage), r.get());
+  game::NDKHelper::AddSelector("AdSelectors", "onCloseReturn", game::bridgeSelector(&Receiver::onMessage),
+                               r.get());
   request("requestAdMobInterstitial");  // not the show step: no answer
   request("loadAdMobInterstitial");
   int frames = framesUntilCalled(*r, 90);
@@ -78,7 +81,8 @@ TEST_F(SimulatedHostTest, ClosesAnInterstitialAfterTheConfiguredDelay) {
 
 TEST_F(SimulatedHostTest, AnswersNothingWithoutOptionsAndStopsWhenDestroyed) {
   auto r = Receiver::make();
-  game::NDKHelper::AddSelector("AdSelectors", "onCloseReturn", game::bridgeSelector(&Receiver::onMessage), r.get());
+  game::NDKHelper::AddSelector("AdSelectors", "onCloseReturn", game::bridgeSelector(&Receiver::onMessage),
+                               r.get());
   {
     desktop::SimulatedHost silent(context, {});
     request("loadAdMobBanner");
@@ -96,7 +100,8 @@ TEST_F(SimulatedHostTest, AnswersNothingWithoutOptionsAndStopsWhenDestroyed) {
 TEST_F(SimulatedHostTest, DeliverTracesAndDispatchesScriptMessages) {
   desktop::SimulatedHost host(context, {});
   auto r = Receiver::make();
-  game::NDKHelper::AddSelector("AdSelectors", "returnFromAD", game::bridgeSelector(&Receiver::onMessage), r.get());
+  game::NDKHelper::AddSelector("AdSelectors", "returnFromAD", game::bridgeSelector(&Receiver::onMessage),
+                               r.get());
   host.deliver(R"({"calling_method_name":"returnFromAD"})");
   host.deliver("not json");
   frame();

@@ -23,7 +23,9 @@
 #include "hosts/android/HostMessageQueue.h"
 
 // The JVM uses SIGSEGV itself and keeps its allocations to the end.
-extern "C" const char* __asan_default_options() { return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0"; }
+extern "C" const char* __asan_default_options() {
+  return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0";
+}
 
 namespace {
 
@@ -47,7 +49,8 @@ class JvmBridge : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     std::string classPath = std::string("-Djava.class.path=") + MOX_JVM_CLASSES;
-    JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr}, {const_cast<char*>("-Xcheck:jni"), nullptr}};
+    JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
+                              {const_cast<char*>("-Xcheck:jni"), nullptr}};
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;
     args.nOptions = 2;
@@ -131,7 +134,8 @@ class JvmBridge : public testing::Test {
 
 TEST_F(JvmBridge, BannerHeightFromJavaIsStoredAndAnsweredWithHideAd) {
   auto r = Receiver::make();
-  game::NDKHelper::AddSelector("bannerSel", "returnFromBanner", game::bridgeSelector(&Receiver::onMessage), r.get());
+  game::NDKHelper::AddSelector("bannerSel", "returnFromBanner", game::bridgeSelector(&Receiver::onMessage),
+                               r.get());
   javaSends(uR"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":"50"}})");
   EXPECT_EQ(store.getIntegerForKey("adData"), 50);
   EXPECT_TRUE(store.getBoolForKey("scaleY"));
@@ -142,10 +146,12 @@ TEST_F(JvmBridge, BannerHeightFromJavaIsStoredAndAnsweredWithHideAd) {
 
 TEST_F(JvmBridge, RegisteredSelectorReceivesItsConvertedParameters) {
   auto r = Receiver::make();
-  game::NDKHelper::AddSelector("AdSelectors", "onCloseReturn", game::bridgeSelector(&Receiver::onMessage), r.get());
+  game::NDKHelper::AddSelector("AdSelectors", "onCloseReturn", game::bridgeSelector(&Receiver::onMessage),
+                               r.get());
   // Non-BMP text arrives as a surrogate pair in Java; a lone surrogate becomes U+FFFD.
-  javaSends(u"{\"calling_method_name\":\"onCloseReturn\",\"calling_method_params\":"
-            u"{\"a\":[1,true,2.5],\"t\":\"\u00e9\U0001F600\",\"bad\":\"x\xD800y\"}}");
+  javaSends(
+      u"{\"calling_method_name\":\"onCloseReturn\",\"calling_method_params\":"
+      u"{\"a\":[1,true,2.5],\"t\":\"\u00e9\U0001F600\",\"bad\":\"x\xD800y\"}}");
   frame();
   ASSERT_EQ(r->calls.size(), 1u);
   auto* params = dynamic_cast<engine::Dictionary*>(r->calls[0].get());
@@ -166,14 +172,17 @@ TEST_F(JvmBridge, GameMessagesReachRecieveCppMessage) {
   game::SendMessageWithParams("loadAdMobBanner", params);
   game::SendMessageWithParams("showAd", nullptr);
   game::SendMessageWithParams("", nullptr);
-  EXPECT_THAT(javaReceived(),
-              testing::ElementsAre(R"({"calling_method_name":"loadAdMobBanner","calling_method_params":{"bundleid":"loadADMob"}})",
-                                   R"({"calling_method_name":"showAd"})"));
+  EXPECT_THAT(
+      javaReceived(),
+      testing::ElementsAre(
+          R"({"calling_method_name":"loadAdMobBanner","calling_method_params":{"bundleid":"loadADMob"}})",
+          R"({"calling_method_name":"showAd"})"));
 }
 
 TEST_F(JvmBridge, MessageFromAnotherThreadWaitsForTheMainThread) {
   auto r = Receiver::make();
-  game::NDKHelper::AddSelector("AdSelectors", "returnFromAD", game::bridgeSelector(&Receiver::onMessage), r.get());
+  game::NDKHelper::AddSelector("AdSelectors", "returnFromAD", game::bridgeSelector(&Receiver::onMessage),
+                               r.get());
   android::setHostMessageQueue(&queue);
   callStatic("sendFromOwnThread", R"({"calling_method_name":"returnFromAD","calling_method_params":"ok"})");
   EXPECT_FALSE(queue.empty()) << "posted, not run on the host's thread";

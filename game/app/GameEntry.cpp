@@ -1,6 +1,7 @@
 // Stand-in application until the game's start-up lands: a scene of named sprites for the
 // headless driver's tests. A tap on a named sprite logs "tapped <label>"; "broken" logs
-// an error; "next" changes to a second scene; the back key logs "back key".
+// an error; "next" changes to a second scene; "fetch" GETs /driver-test.txt from the
+// content server; the back key logs "back key".
 #include "game/app/GameEntry.h"
 
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/HttpClient.h"
 
 namespace {
 
@@ -84,7 +86,11 @@ class DriverTestLayer : public engine::Layer {
     auto* next = solidSprite("next", 70, 50, {60, 60, 200, 255});
     next->setPosition(880, 80);
     addChild(next);
-    tappable_ = {{watch, "watch"}, {knife, "part2/knife"}, {broken, "broken"}, {next, "next"}, {decoy, "knife"}};
+    auto* fetch = solidSprite("fetch", 70, 50, {200, 160, 40, 255});
+    fetch->setPosition(480, 80);
+    addChild(fetch);
+    tappable_ = {{watch, "watch"}, {knife, "part2/knife"}, {broken, "broken"},
+                 {next, "next"},   {fetch, "fetch"},       {decoy, "knife"}};
 
     auto* touch = engine::EventListenerTouchOneByOne::create();
     touch->setSwallowTouches(true);
@@ -126,6 +132,11 @@ class DriverTestLayer : public engine::Layer {
       auto* scene = engine::Scene::create();
       scene->addChild(DriverTestSecondLayer::create());
       engine::Context::current().director->replaceScene(scene);
+    } else if (label == "fetch") {
+      engine::Context& c = engine::Context::current();
+      c.http->get(c.contentServer + "/driver-test.txt", "driver-test", [](const engine::HttpResponse& r) {
+        engine::log("fetched %ld", r.statusCode);
+      });
     }
     engine::log("tapped %s", t.label);
   }

@@ -1,13 +1,21 @@
 """Runs the headless driver and checks its exit status, its messages and its trace.
 
 usage: check_run.py [--expect-fail] [--stderr-has TEXT]... [--trace FILE]
-                    [--expect-event KIND[:TEXT]]... [--clock-checks] -- COMMAND...
+                    [--expect-event KIND[:TEXT]]... [--clock-checks]
+                    [--slow-server SECONDS] -- COMMAND...
 Every line of the trace must be one JSON object with a numeric "t" that never
 decreases and sits on a frame of 1/30 s, and a string "ev".
+--slow-server starts a loopback HTTP server that answers each GET after SECONDS and
+puts its URL in place of @SERVER@ in COMMAND; the simulated time of every reply must
+then stay within the real time the run took (the driver paces its clock to real time
+while a request is in flight).
 """
+import http.server
 import json
 import subprocess
 import sys
+import threading
+import time
 
 
 def fail(message):
@@ -71,6 +79,24 @@ def clock_checks(events):
         fail(f"rub moves do not alternate between its targets: start {start}, moves {xs}")
 
 
+def start_slow_server(delay):
+    class Slow(http.server.BaseHTTPRequestHandler):
+        def do_GET(self):
+            time.sleep(delay)
+            body = b"slow reply\n"
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+
+        def log_message(self, *args):
+            pass
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Slow)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, f"http://127.0.0.1:{server.server_address[1]}"
+
+
 def main(argv):
     if "--" not in argv:
         fail("no command after --")
@@ -81,7 +107,14 @@ def main(argv):
     expected = [options[i + 1] for i, o in enumerate(options) if o == "--expect-event"]
     trace = next((options[i + 1] for i, o in enumerate(options) if o == "--trace"), None)
 
+    slow = next((float(options[i + 1]) for i, o in enumerate(options) if o == "--slow-server"), None)
+    if slow is not None:
+        server, url = start_slow_server(slow)
+        command = [arg.replace("@SERVER@", url) for arg in command]
+
+    started = time.monotonic()
     run = subprocess.run(command, capture_output=True, text=True, timeout=120)
+    wall = time.monotonic() - started
     sys.stderr.write(run.stderr)
     if expect_fail and run.returncode == 0:
         fail("the run succeeded but was expected to fail")
@@ -102,6 +135,13 @@ def main(argv):
                 fail(f"no {kind} event containing {text!r}")
         if "--clock-checks" in options:
             clock_checks(events)
+        if slow is not None:
+            replies = of(events, "http")
+            if not replies:
+                fail("no http reply in the trace")
+            for reply in replies:
+                if reply["t"] > wall + 0.1:
+                    fail(f"reply at simulated {reply['t']} s but the run took only {wall:.2f} s of real time")
 
 
 main(sys.argv[1:])

@@ -50,3 +50,7 @@ add_test(NAME driver.bad_option
   COMMAND ${MOX_CHECK_RUN} --expect-fail --stderr-has "unknown option --bogus"
     -- $<TARGET_FILE:moxelund_desktop> --headless --bogus)
 set_tests_properties(driver.bad_option PROPERTIES LABELS driver)
+mox_driver_test(network_paces_the_clock fetch.txt --slow-server 1.5
+  --expect-event "http:\"ok\":true" --expect-event "log:fetched 200"
+  DRIVER_ARGS --content-server @SERVER@)
+set_tests_properties(driver.network_paces_the_clock PROPERTIES LABELS "driver;net")

@@ -31,7 +31,8 @@ engine::Sprite* solidSprite(const std::string& name, int w, int h, engine::Color
     rgba[i + 2] = color.b;
     rgba[i + 3] = color.a;
   }
-  auto* sprite = engine::Sprite::createWithTexture(engine::Texture::createWithPixels(name + ".png", w, h, rgba));
+  auto* sprite =
+      engine::Sprite::createWithTexture(engine::Texture::createWithPixels(name + ".png", w, h, rgba));
   sprite->setName(name);
   return sprite;
 }
@@ -134,9 +135,8 @@ class DriverTestLayer : public engine::Layer {
       engine::Context::current().director->replaceScene(scene);
     } else if (label == "fetch") {
       engine::Context& c = engine::Context::current();
-      c.http->get(c.contentServer + "/driver-test.txt", "driver-test", [](const engine::HttpResponse& r) {
-        engine::log("fetched %ld", r.statusCode);
-      });
+      c.http->get(c.contentServer + "/driver-test.txt", "driver-test",
+                  [](const engine::HttpResponse& r) { engine::log("fetched %ld", r.statusCode); });
     }
     engine::log("tapped %s", t.label);
   }
@@ -159,4 +159,6 @@ class DriverTestApplication : public engine::Application {
 
 }  // namespace
 
-std::unique_ptr<engine::Application> createGameApplication() { return std::make_unique<DriverTestApplication>(); }
+std::unique_ptr<engine::Application> createGameApplication() {
+  return std::make_unique<DriverTestApplication>();
+}

@@ -125,8 +125,10 @@ bool parseDesktopOptions(int argc, const char* const* argv, DesktopOptions& o, s
 }
 
 std::string defaultWritableDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/moxelund";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/moxelund";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+    return std::string(xdg) + "/moxelund";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/moxelund";
   return "moxelund-data";
 }
 

@@ -5,12 +5,12 @@
 
 struct DesktopOptions {
   bool headless = false;
-  std::string script;         // empty: no script
-  std::string trace;          // empty: no trace file; "-": standard output
+  std::string script;  // empty: no script
+  std::string trace;   // empty: no trace file; "-": standard output
   std::optional<double> duration;
   std::optional<long> seed;
-  std::string writable;       // empty: defaultWritableDir()
-  std::string assets;         // empty: defaultAssetsDir()
+  std::string writable;  // empty: defaultWritableDir()
+  std::string assets;    // empty: defaultAssetsDir()
   int frameWidth = 960;
   int frameHeight = 640;
   std::string contentServer;  // empty: no network
@@ -27,7 +27,8 @@ namespace desktop {
 bool parseDesktopOptions(int argc, const char* const* argv, DesktopOptions& options, std::string& error);
 const char* desktopUsage();
 
-std::string defaultWritableDir();  // $XDG_DATA_HOME/moxelund, else ~/.local/share/moxelund
-std::string defaultAssetsDir();    // the placeholder set generated into the build tree
+// $XDG_DATA_HOME/moxelund when that variable is absolute, else ~/.local/share/moxelund.
+std::string defaultWritableDir();
+std::string defaultAssetsDir();  // the placeholder set generated into the build tree
 
 }  // namespace desktop

@@ -22,7 +22,8 @@ engine::Node* resolveNodePath(engine::Node* start, std::string_view path) {
 
 engine::Vec2 nodeAimPoint(const engine::Node& node) {
   engine::Size size = node.getContentSize();
-  engine::Rect world = node.getNodeToWorldTransform().applyToRect(engine::Rect(0, 0, size.width, size.height));
+  engine::Rect world =
+      node.getNodeToWorldTransform().applyToRect(engine::Rect(0, 0, size.width, size.height));
   return engine::Vec2(world.getMidX(), world.getMidY());
 }
 

@@ -113,7 +113,7 @@ bool parseLine(std::string_view line, Command& c, std::string& why) {
     return true;
   }
   if (verb == "tap" || verb == "down" || verb == "move" || verb == "probe") {
-    c.kind = verb == "tap" ? CommandKind::Tap
+    c.kind = verb == "tap"    ? CommandKind::Tap
              : verb == "down" ? CommandKind::Down
              : verb == "move" ? CommandKind::Move
                               : CommandKind::Probe;
@@ -121,7 +121,8 @@ bool parseLine(std::string_view line, Command& c, std::string& why) {
     if (!arity(1, 1, usage.c_str())) return false;
     c.hasTarget = true;
     if (!parseTarget(words[1], c.from, why)) return false;
-    if (c.kind == CommandKind::Probe && c.from.isPoint) return fail(why, "probe needs a node path, not a point");
+    if (c.kind == CommandKind::Probe && c.from.isPoint)
+      return fail(why, "probe needs a node path, not a point");
     return true;
   }
   if (verb == "up") {

@@ -63,7 +63,8 @@ bool ScriptPlayer::frame() {
   }
   if (pacing_) {
     auto ahead = std::chrono::duration<double>(engine_.now() - simStart_);
-    std::this_thread::sleep_until(wallStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(ahead));
+    std::this_thread::sleep_until(wallStart_ +
+                                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(ahead));
   }
   return true;
 }
@@ -196,8 +197,8 @@ ScriptPlayer::Outcome ScriptPlayer::play(const Script& script, const Command& c,
       if (!resolve(c.from, a, why) || !resolve(c.to, b, why)) return failed();
       if (!touch(engine::TouchPhase::Began, a)) return Outcome::Stopped;
       for (int i = 1; i <= c.count; ++i) {
-        engine::Vec2 p = c.kind == CommandKind::Drag ? a + (b - a) * (float(i) / float(c.count))
-                                                     : (i % 2 == 1 ? b : a);
+        engine::Vec2 p =
+            c.kind == CommandKind::Drag ? a + (b - a) * (float(i) / float(c.count)) : (i % 2 == 1 ? b : a);
         if (i == c.count && c.kind == CommandKind::Drag) p = b;  // no rounding short of the target
         if (!touch(engine::TouchPhase::Moved, p)) return Outcome::Stopped;
       }

@@ -13,7 +13,7 @@
 namespace engine {
 class Engine;
 enum class TouchPhase;
-}
+}  // namespace engine
 
 namespace desktop {
 

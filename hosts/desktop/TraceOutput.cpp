@@ -41,6 +41,8 @@ bool TraceOutput::open(const std::string& target, std::string& error) {
     return false;
   }
   ownsFile_ = true;
+  // Line by line, so a run that dies still leaves every event before it.
+  std::setvbuf(out_, nullptr, _IOLBF, 1 << 16);
   return true;
 }
 

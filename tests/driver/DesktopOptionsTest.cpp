@@ -1,9 +1,9 @@
-#include "hosts/desktop/DesktopOptions.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "hosts/desktop/DesktopOptions.h"
 
 namespace {
 
@@ -15,9 +15,27 @@ bool parse(std::vector<const char*> args, DesktopOptions& o, std::string& error)
 TEST(DesktopOptions, EveryOptionIsRead) {
   DesktopOptions o;
   std::string error;
-  ASSERT_TRUE(parse({"--headless", "--script", "s.txt", "--trace=-", "--duration", "12.5", "--seed", "-7",
-                     "--writable", "/tmp/w", "--assets", "/tmp/a", "--frame", "1280x720", "--content-server",
-                     "http://127.0.0.1:8080", "--host-banner", "90", "--host-close", "2", "--strict"},
+  ASSERT_TRUE(parse({"--headless",
+                     "--script",
+                     "s.txt",
+                     "--trace=-",
+                     "--duration",
+                     "12.5",
+                     "--seed",
+                     "-7",
+                     "--writable",
+                     "/tmp/w",
+                     "--assets",
+                     "/tmp/a",
+                     "--frame",
+                     "1280x720",
+                     "--content-server",
+                     "http://127.0.0.1:8080",
+                     "--host-banner",
+                     "90",
+                     "--host-close",
+                     "2",
+                     "--strict"},
                     o, error))
       << error;
   EXPECT_TRUE(o.headless);
@@ -49,9 +67,18 @@ TEST(DesktopOptions, DefaultsWithoutOptions) {
 
 TEST(DesktopOptions, MalformedOptionsAreRefusedWithTheirName) {
   const std::vector<std::vector<const char*>> cases = {
-      {"--bogus"},           {"--script"},           {"--duration", "x"},   {"--duration", "-1"},
-      {"--seed", "1.5"},     {"--frame", "960"},     {"--frame", "0x640"},  {"--frame", "axb"},
-      {"--host-banner", "-3"}, {"--host-close", "soon"}, {"--headless=yes"}, {"--trace", ""},
+      {"--bogus"},
+      {"--script"},
+      {"--duration", "x"},
+      {"--duration", "-1"},
+      {"--seed", "1.5"},
+      {"--frame", "960"},
+      {"--frame", "0x640"},
+      {"--frame", "axb"},
+      {"--host-banner", "-3"},
+      {"--host-close", "soon"},
+      {"--headless=yes"},
+      {"--trace", ""},
   };
   for (const auto& args : cases) {
     DesktopOptions o;

@@ -1,9 +1,8 @@
-#include "hosts/desktop/NodePath.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Node.h"
+#include "hosts/desktop/NodePath.h"
 
 namespace {
 

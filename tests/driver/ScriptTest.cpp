@@ -1,8 +1,8 @@
-#include "hosts/desktop/Script.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "hosts/desktop/Script.h"
 
 namespace {
 
@@ -76,7 +76,8 @@ TEST(Script, GoodLinesAndTheirDefaults) {
 TEST(Script, CommentsAndBlankLinesAreSkippedAndLinesNumbered) {
   desktop::Script script;
   std::string error;
-  ASSERT_TRUE(desktop::parseScript("# start\n\n   # indented comment\nwait 1\r\n\ttap 1,2\n", "s.txt", script, error))
+  ASSERT_TRUE(
+      desktop::parseScript("# start\n\n   # indented comment\nwait 1\r\n\ttap 1,2\n", "s.txt", script, error))
       << error;
   ASSERT_EQ(script.commands.size(), 2u);
   EXPECT_EQ(script.commands[0].line, 4);

@@ -33,7 +33,6 @@ class Sequence : public Action {
   std::vector<RefPtr<Action>> actions_;
   std::vector<float> ends_;  // cumulative end time of each action
   int current_ = -1;         // index of the action that last received an update
-  bool currentStarted_ = false;
 };
 
 }  // namespace engine

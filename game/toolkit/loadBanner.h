@@ -10,7 +10,8 @@ class loadBanner : public engine::Layer {
 
   // Banner requests and scene squeezing for a banner strip at the top of the screen.
   void loadBannerAd(engine::Node* layer);
-  void setScale();
+  void setScale();  // the banner request (the node's own setScale overloads stay visible)
+  using engine::Layer::setScale;
   void returnFromBanner(engine::Node* node, void* data);
   void setSceneScale(engine::Node* layer);
   void stretchBack(engine::Node* layer);  // vertical scale back to 1

@@ -44,7 +44,7 @@ class HookLayer : public engine::Layer {
 };
 
 class DirectorWorld : public ::testing::Test {
- protected:
+ public:
   static engine::Engine::Options options(engine::Size frame = engine::Size(960, 640)) {
     engine::Engine::Options o;
     o.writablePath = ::testing::TempDir() + "director-world";
@@ -52,6 +52,7 @@ class DirectorWorld : public ::testing::Test {
     return o;
   }
 
+ protected:
   explicit DirectorWorld(engine::Engine::Options o = options()) : engine_(std::move(o)) {
     engine_.trace().addListener([this](std::string_view kind, const std::string& line) {
       events.push_back({std::string(kind), line});

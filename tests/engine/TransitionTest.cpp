@@ -16,7 +16,7 @@ class Transition : public DirectorWorld {
  protected:
   // Runs A as the first scene, and from inside frame `requestFrame` asks for B.
   void startWithChangeAt(int requestFrame) {
-    director().runWithScene(sceneWithLayer(&a));
+    runA();
     b = nullptr;
     sceneB = sceneWithLayer(&b);
     sceneB->retain();
@@ -25,12 +25,20 @@ class Transition : public DirectorWorld {
                                     EXPECT_EQ(director().getRunningScene(), sceneB);
                                   })));
   }
+  // A runs first; its scene is kept alive so that its counters stay readable.
+  void runA() {
+    sceneA = sceneWithLayer(&a);
+    sceneA->retain();
+    director().runWithScene(sceneA);
+  }
   void TearDown() override {
     if (sceneB) sceneB->release();
+    if (sceneA) sceneA->release();
   }
 
   HookLayer* a = nullptr;
   HookLayer* b = nullptr;
+  Scene* sceneA = nullptr;
   Scene* sceneB = nullptr;
 };
 
@@ -72,7 +80,6 @@ TEST_F(Transition, OverlayCoversFullyAtTheMidpointAndSwapsTheDrawnScene) {
   startWithChangeAt(1);
   frames(1);
   ASSERT_TRUE(director().isSceneChanging());
-  Scene* sceneA = static_cast<Scene*>(a->getParent());
   std::vector<int> before, after;  // overlay alpha of each fade frame, by drawn scene
   while (director().isSceneChanging()) {
     Scene* drawn = director().getDrawnScene();
@@ -109,9 +116,11 @@ TEST_F(Transition, ChangeDuringAFadeDropsTheHalfEnteredScene) {
 }
 
 TEST_F(Transition, SceneRequestedTwiceInOneFrameEntersOnlyTheLast) {
-  director().runWithScene(sceneWithLayer(&a));
+  runA();
   HookLayer* c = nullptr;
-  director().replaceScene(sceneWithLayer(&b));
+  sceneB = sceneWithLayer(&b);
+  sceneB->retain();
+  director().replaceScene(sceneB);
   director().replaceScene(sceneWithLayer(&c));
   frames(16);
   EXPECT_EQ(b->entered, 0);

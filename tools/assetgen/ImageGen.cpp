@@ -63,7 +63,7 @@ std::vector<std::pair<float, float>> handPolygon(float w, float h) {
 // 0 outside, 1 border, 2 fill.
 int classify(Shape shape, int x, int y, int w, int h, const std::vector<std::pair<float, float>>& poly) {
   float px = x + 0.5f, py = y + 0.5f;
-  float border = std::max(1.0f, std::min(w, h) * 0.04f);
+  float border = std::clamp(std::min(w, h) * 0.04f, 1.0f, 6.0f);
   switch (shape) {
     case Shape::Rect:
       return (px < border || py < border || px > w - border || py > h - border) ? 1 : 2;

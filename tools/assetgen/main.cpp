@@ -24,7 +24,7 @@ using namespace assetgen;
 namespace {
 
 // Bump when the generator's output for the same source changes.
-constexpr const char* kGeneratorVersion = "assetgen-3";
+constexpr const char* kGeneratorVersion = "assetgen-4";
 
 struct Job {
   std::string path;    // relative to the output root

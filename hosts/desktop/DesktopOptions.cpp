@@ -46,7 +46,7 @@ bool parseFrame(std::string_view text, int& w, int& h) {
 const char* desktopUsage() {
   return "usage: moxelund [--headless] [--script FILE] [--trace FILE|-] [--duration S] [--seed N]\n"
          "                [--writable DIR] [--assets DIR] [--frame WxH] [--content-server URL]\n"
-         "                [--host-banner PX] [--host-close S] [--strict]\n";
+         "                [--host-banner PX] [--host-close S] [--strict] [--test-app]\n";
 }
 
 bool parseDesktopOptions(int argc, const char* const* argv, DesktopOptions& o, std::string& error) {
@@ -86,6 +86,8 @@ bool parseDesktopOptions(int argc, const char* const* argv, DesktopOptions& o, s
       if (!flag(o.headless)) return false;
     } else if (arg == "--strict") {
       if (!flag(o.strict)) return false;
+    } else if (arg == "--test-app") {
+      if (!flag(o.testApp)) return false;
     } else if (arg == "--help" || arg == "-h") {
       if (!flag(o.help)) return false;
     } else if (arg == "--script" || arg == "--trace" || arg == "--writable" || arg == "--assets" ||

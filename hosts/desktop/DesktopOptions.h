@@ -17,6 +17,7 @@ struct DesktopOptions {
   std::optional<int> hostBanner;
   std::optional<double> hostClose;
   bool strict = false;
+  bool testApp = false;  // run the driver's own test scene instead of the game
   bool help = false;
 };
 

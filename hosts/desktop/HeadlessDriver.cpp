@@ -20,6 +20,7 @@
 #include "engine/services/RecordingAudioEngine.h"
 #include "engine/services/SdlScreenCapture.h"
 #include "game/app/GameEntry.h"
+#include "hosts/desktop/DriverTestApp.h"
 #include "hosts/desktop/DesktopOptions.h"
 #include "hosts/desktop/Script.h"
 #include "hosts/desktop/ScriptPlayer.h"
@@ -100,7 +101,7 @@ int play(const DesktopOptions& options, Run& run, int& gameExitStatus) {
   if (options.hostClose) hostOptions.closeDelay = float(*options.hostClose);
   run.host = std::make_unique<SimulatedHost>(engine.context(), hostOptions);
 
-  run.app = createGameApplication();
+  run.app = options.testApp ? createDriverTestApplication() : createGameApplication();
   if (!run.app || !engine.launch(*run.app)) return fail("the game did not launch");
 
   SimulatedHost* host = run.host.get();

@@ -13,8 +13,8 @@ class Application {
  public:
   virtual ~Application() = default;
 
-  virtual void initGLContextAttrs() {}                // before the rendering surface exists
-  virtual bool applicationDidFinishLaunching() = 0;   // false aborts the launch
+  virtual void initGLContextAttrs() {}               // before the rendering surface exists
+  virtual bool applicationDidFinishLaunching() = 0;  // false aborts the launch
   virtual void applicationDidEnterBackground() = 0;
   virtual void applicationWillEnterForeground() = 0;
 

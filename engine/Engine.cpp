@@ -51,9 +51,8 @@ Engine::Engine(Options options) : guard_{Context::currentOrNull()}, options_(std
   trace_ = std::make_unique<Trace>();
   trace_->setClock([this] { return clock_.now(); });
   pool_ = std::make_unique<AutoreleasePool>();
-  files_ = std::make_unique<FileUtils>(options_.assetRoot, options_.writablePath.empty()
-                                                               ? defaultWritablePath()
-                                                               : options_.writablePath);
+  files_ = std::make_unique<FileUtils>(
+      options_.assetRoot, options_.writablePath.empty() ? defaultWritablePath() : options_.writablePath);
   mainQueue_ = std::make_unique<MainThreadQueue>();
   actions_ = std::make_unique<ActionManager>();
   scheduler_ = std::make_unique<Scheduler>(actions_.get());
@@ -74,14 +73,17 @@ Engine::Engine(Options options) : guard_{Context::currentOrNull()}, options_(std
 
   store_ = make(options_.store, *this, [] { return std::make_unique<MemoryKeyValueStore>(); });
   context_.store = store_.get();
-  audio_ = make(options_.audio, *this, [this] { return std::make_unique<RecordingAudioEngine>(files_.get(), trace_.get()); });
+  audio_ = make(options_.audio, *this,
+                [this] { return std::make_unique<RecordingAudioEngine>(files_.get(), trace_.get()); });
   context_.audio = audio_.get();
-  http_ = make(options_.http, *this, [this] { return std::make_unique<OfflineHttpClient>(*mainQueue_, trace_.get()); });
+  http_ = make(options_.http, *this,
+               [this] { return std::make_unique<OfflineHttpClient>(*mainQueue_, trace_.get()); });
   context_.http = http_.get();
   downloader_ = make(options_.downloader, *this,
                      [this] { return std::make_unique<OfflineDownloader>(*mainQueue_, trace_.get()); });
   context_.downloader = downloader_.get();
-  capture_ = make(options_.capture, *this, [this] { return std::make_unique<NullScreenCapture>(*mainQueue_); });
+  capture_ =
+      make(options_.capture, *this, [this] { return std::make_unique<NullScreenCapture>(*mainQueue_); });
   context_.capture = capture_.get();
   platform_ = make(options_.platform, *this, [] { return std::make_unique<NullPlatform>(); });
   context_.platform = platform_.get();
@@ -109,13 +111,17 @@ bool Engine::launch(Application& app) {
 }
 
 void Engine::enterBackground() {
-  if (app_) app_->applicationDidEnterBackground();
-  else director_->stopAnimation();
+  if (app_)
+    app_->applicationDidEnterBackground();
+  else
+    director_->stopAnimation();
 }
 
 void Engine::enterForeground() {
-  if (app_) app_->applicationWillEnterForeground();
-  else director_->startAnimation();
+  if (app_)
+    app_->applicationWillEnterForeground();
+  else
+    director_->startAnimation();
 }
 
 bool Engine::runFrame() {

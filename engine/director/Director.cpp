@@ -25,10 +25,14 @@ constexpr Size kDefaultDesign{960, 640};
 
 const char* phaseName(TouchPhase phase) {
   switch (phase) {
-    case TouchPhase::Began: return "down";
-    case TouchPhase::Moved: return "move";
-    case TouchPhase::Ended: return "up";
-    case TouchPhase::Cancelled: return "cancel";
+    case TouchPhase::Began:
+      return "down";
+    case TouchPhase::Moved:
+      return "move";
+    case TouchPhase::Ended:
+      return "up";
+    case TouchPhase::Cancelled:
+      return "cancel";
   }
   return "cancel";
 }

@@ -45,7 +45,7 @@ class Director {
   // View and geometry
   View* getOpenGLView() const { return view_.get(); }
   void setOpenGLView(View* view);
-  void setFrameSize(Size pixels);  // of the current view
+  void setFrameSize(Size pixels);   // of the current view
   Size getWinSize() const;          // design points
   Size getWinSizeInPixels() const;  // design points × content scale factor
   Size getVisibleSize() const;
@@ -68,8 +68,8 @@ class Director {
   unsigned long getTotalFrames() const { return frames_; }
 
   // Scenes
-  void runWithScene(Scene* scene);  // the first scene, no transition: enters at once
-  void replaceScene(Scene* scene);  // fade of kSceneFadeSeconds through black
+  void runWithScene(Scene* scene);                      // the first scene, no transition: enters at once
+  void replaceScene(Scene* scene);                      // fade of kSceneFadeSeconds through black
   void replaceScene(Scene* scene, double fadeSeconds);  // 0: no fade (next frame)
   Scene* getRunningScene() const { return running_.get(); }
   bool isSceneChanging() const;
@@ -113,8 +113,8 @@ class Director {
   Context& context_;
   AutoreleasePool* pool_;
   RefPtr<View> view_;
-  RefPtr<Scene> running_;   // the incoming scene from the moment a change is requested
-  RefPtr<Scene> outgoing_;  // still on stage until the change finishes
+  RefPtr<Scene> running_;       // the incoming scene from the moment a change is requested
+  RefPtr<Scene> outgoing_;      // still on stage until the change finishes
   RefPtr<Scene> pendingEnter_;  // requested, not yet entered
   double pendingFade_ = 0;
   std::unique_ptr<TransitionFade> fade_;

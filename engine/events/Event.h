@@ -11,7 +11,7 @@ class Event {
 
   Type getType() const { return type_; }
   Node* getCurrentTarget() const { return target_; }  // null for fixed-priority listeners
-  void stopPropagation() { stopped_ = true; }           // no later listener sees it
+  void stopPropagation() { stopped_ = true; }         // no later listener sees it
   bool isStopped() const { return stopped_; }
 
   void setCurrentTarget(Node* target) { target_ = target; }

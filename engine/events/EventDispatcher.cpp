@@ -18,7 +18,8 @@ namespace {
 void numberInDrawOrder(const Node* node, std::unordered_map<const Node*, int>& order, int& next) {
   const auto& children = node->getChildren();
   std::size_t i = 0;
-  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) numberInDrawOrder(children[i], order, next);
+  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+    numberInDrawOrder(children[i], order, next);
   order[node] = next++;
   for (; i < children.size(); ++i) numberInDrawOrder(children[i], order, next);
 }

@@ -8,7 +8,11 @@ namespace engine {
 
 class Touch : public Ref {
  public:
-  static Touch* create(int id) { auto* t = new Touch(id); t->autorelease(); return t; }
+  static Touch* create(int id) {
+    auto* t = new Touch(id);
+    t->autorelease();
+    return t;
+  }
 
   int getId() const { return id_; }
   Vec2 getLocation() const { return location_; }

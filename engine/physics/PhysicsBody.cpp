@@ -4,7 +4,8 @@
 
 namespace engine {
 
-PhysicsBody* PhysicsBody::createEdgeBox(Size size, const PhysicsMaterial& material, float border, Vec2 offset) {
+PhysicsBody* PhysicsBody::createEdgeBox(Size size, const PhysicsMaterial& material, float border,
+                                        Vec2 offset) {
   auto* body = new PhysicsBody();
   body->shape_ = Shape::EdgeBox;
   body->size_ = size;

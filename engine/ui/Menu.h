@@ -18,7 +18,7 @@ class Touch;
 
 class Menu : public Node {
  public:
-  static Menu* create();                                         // autoreleased
+  static Menu* create();                                        // autoreleased
   static Menu* create(std::initializer_list<MenuItem*> items);  // null entries are skipped
   static Menu* createWithArray(const std::vector<MenuItem*>& items);
   bool init() override;

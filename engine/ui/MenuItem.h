@@ -18,7 +18,7 @@ class MenuItem : public Node {
 
   virtual void selected() { selected_ = true; }
   virtual void unselected() { selected_ = false; }
-  virtual void activate();  // runs the callback when enabled
+  virtual void activate();                        // runs the callback when enabled
   Rect rect() const { return getBoundingBox(); }  // in the menu's space
 
  protected:

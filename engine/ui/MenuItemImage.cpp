@@ -16,8 +16,8 @@ MenuItemImage* MenuItemImage::create(const std::string& normalImage, const std::
 
 MenuItemImage* MenuItemImage::create(const std::string& normalImage, const std::string& selectedImage,
                                      const std::string& disabledImage, Callback callback) {
-  return createWithSprites(spriteOrNull(normalImage), spriteOrNull(selectedImage), spriteOrNull(disabledImage),
-                           std::move(callback));
+  return createWithSprites(spriteOrNull(normalImage), spriteOrNull(selectedImage),
+                           spriteOrNull(disabledImage), std::move(callback));
 }
 
 MenuItemImage* MenuItemImage::createWithSprites(Sprite* normal, Sprite* selected, Sprite* disabled,
@@ -82,8 +82,10 @@ void MenuItemImage::unselected() {
 // there is one) while selected, the normal one otherwise.
 void MenuItemImage::updateImages() {
   Sprite* shown = normal_;
-  if (!isEnabled() && disabled_) shown = disabled_;
-  else if (isEnabled() && isSelected() && selected_) shown = selected_;
+  if (!isEnabled() && disabled_)
+    shown = disabled_;
+  else if (isEnabled() && isSelected() && selected_)
+    shown = selected_;
   for (Sprite* s : {normal_, selected_, disabled_})
     if (s) s->setVisible(s == shown);
 }

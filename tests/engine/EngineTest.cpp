@@ -32,10 +32,11 @@ TEST(EngineWorld, MakesItsContextCurrentAndRestoresThePreviousOne) {
     Engine engine(DirectorWorld::options());
     EXPECT_EQ(&Context::current(), &engine.context());
     EXPECT_EQ(engine.context().director, &engine.director());
-    for (void* service : {static_cast<void*>(engine.context().store), static_cast<void*>(engine.context().audio),
-                          static_cast<void*>(engine.context().http), static_cast<void*>(engine.context().downloader),
-                          static_cast<void*>(engine.context().capture), static_cast<void*>(engine.context().platform),
-                          static_cast<void*>(engine.context().textures), static_cast<void*>(engine.context().scenes)})
+    for (void* service :
+         {static_cast<void*>(engine.context().store), static_cast<void*>(engine.context().audio),
+          static_cast<void*>(engine.context().http), static_cast<void*>(engine.context().downloader),
+          static_cast<void*>(engine.context().capture), static_cast<void*>(engine.context().platform),
+          static_cast<void*>(engine.context().textures), static_cast<void*>(engine.context().scenes)})
       EXPECT_NE(service, nullptr);
     EXPECT_EQ(engine.context().renderer, nullptr) << "no backend, nothing draws";
   }
@@ -73,7 +74,8 @@ TEST(EngineWorld, ShutdownWithARunningFadeAndPendingRepliesIsClean) {
   EXPECT_TRUE(called) << "a capture without pixels reports failure in a later frame";
   engine.director().replaceScene(Scene::create());
   engine.runFrames(2);
-  engine.context().http->get("http://127.0.0.1:9/", "late", [](const HttpResponse&) { FAIL() << "reply after shutdown"; });
+  engine.context().http->get("http://127.0.0.1:9/", "late",
+                             [](const HttpResponse&) { FAIL() << "reply after shutdown"; });
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ TEST_F(Button, ReportsBeganMovedAndEndedOrCanceled) {
   EXPECT_EQ(button->getTextureName(), "btn.png");
   touch(TouchPhase::Began, 300, 300);
   touch(TouchPhase::Ended, 500, 500);  // released outside
-  EXPECT_EQ(reported, (std::vector<Type>{Type::Began, Type::Moved, Type::Ended, Type::Began, Type::Canceled}));
+  EXPECT_EQ(reported,
+            (std::vector<Type>{Type::Began, Type::Moved, Type::Ended, Type::Began, Type::Canceled}));
   EXPECT_EQ(layerTouches, 0) << "the button swallows what it claims";
 }
 

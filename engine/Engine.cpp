@@ -13,7 +13,9 @@
 #include "engine/director/Director.h"
 #include "engine/director/NullServices.h"
 #include "engine/director/View.h"
+#include "engine/events/Acceleration.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/KeyCode.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scenefile/SceneReader.h"
@@ -138,6 +140,22 @@ void Engine::runFrames(int count) {
 
 void Engine::runSeconds(double seconds) {
   runFrames(int(std::lround(seconds / director_->getAnimationInterval())));
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void Engine::queueTouch(TouchPhase phase, int id, Vec2 viewPoint) {
+  mainQueue_->post([this, phase, id, viewPoint] { director_->handleTouch(phase, id, viewPoint); });
+}
+
+void Engine::queueKeyReleased(KeyCode key) {
+  mainQueue_->post([this, key] { director_->handleKeyReleased(key); });
+}
+
+void Engine::queueAcceleration(const Acceleration& acceleration) {
+  mainQueue_->post([this, acceleration] { director_->handleAcceleration(acceleration); });
 }
 
 }  // namespace engine

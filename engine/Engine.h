@@ -17,6 +17,9 @@ namespace engine {
 
 class Application;
 class AutoreleasePool;
+enum class KeyCode;
+enum class TouchPhase;
+struct Acceleration;
 
 class Engine {
  public:
@@ -55,6 +58,13 @@ class Engine {
   bool runFrame();
   void runFrames(int count);
   void runSeconds(double seconds);  // whole frames, rounded to the nearest
+
+  // Input delivered inside the next frame, after its start and before schedules and
+  // actions advance (so what a handler starts first moves one frame later), in order
+  // with the other queued main-thread work. View points: device pixels, top-left.
+  void queueTouch(TouchPhase phase, int id, Vec2 viewPoint);
+  void queueKeyReleased(KeyCode key);
+  void queueAcceleration(const Acceleration& acceleration);
 
   Context& context() { return context_; }
   Director& director() { return *director_; }

@@ -2,6 +2,7 @@
 
 #include "engine/Application.h"
 #include "engine/actions/Actions.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/ScreenCapture.h"
 #include "tests/engine/DirectorTestWorld.h"
@@ -76,6 +77,27 @@ TEST(EngineWorld, ShutdownWithARunningFadeAndPendingRepliesIsClean) {
   engine.runFrames(2);
   engine.context().http->get("http://127.0.0.1:9/", "late",
                              [](const HttpResponse&) { FAIL() << "reply after shutdown"; });
+}
+
+TEST(EngineWorld, QueuedInputArrivesInTheFrameAndItsActionsMoveFromTheNext) {
+  Engine engine(DirectorWorld::options());
+  Scene* scene = Scene::create();
+  engine.director().runWithScene(scene);
+  int downs = 0;
+  auto* listener = EventListenerTouchOneByOne::create();
+  listener->onTouchBegan = [&](Touch*, Event*) {
+    ++downs;
+    scene->runAction(MoveBy::create(1.0f, Vec2(30, 0)));
+    return true;
+  };
+  engine.events().addEventListenerWithSceneGraphPriority(listener, scene);
+  engine.queueTouch(TouchPhase::Began, 0, Vec2(10, 10));
+  EXPECT_EQ(downs, 0);
+  engine.runFrame();
+  EXPECT_EQ(downs, 1);
+  EXPECT_FLOAT_EQ(scene->getPositionX(), 0);
+  engine.runFrame();
+  EXPECT_NEAR(scene->getPositionX(), 1, 1e-3);
 }
 
 }  // namespace

@@ -130,11 +130,14 @@ TEST(WindowTest, OpensTakesAClickAsATouchAndClosesOnRequest) {
   XvfbDisplay x;
   ASSERT_TRUE(x.start(xvfb, dir.file("xvfb.log"))) << readFile(dir.file("xvfb.log"));
 
-  // The test hook pushes a click at the window's centre once the game runs, and
-  // reports when it did; SIGTERM is the close request (SDL turns it into a quit).
+  // The test hook pushes a click at the window's centre once the game runs; SIGTERM is
+  // the close request (SDL turns it into a quit). In sanitizer builds the X11 and GL
+  // libraries SDL loads leak at exit and are unloaded, beyond suppression by name, so
+  // leak checking is off for the windowed child only (other memory errors still abort).
   std::string trace = dir.file("trace.jsonl");
   pid_t pid = spawn({game, "--trace", trace, "--writable", dir.file("writable")},
-                    {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy", "MOX_WINDOW_TEST_INPUT=15:down:480,320;17:up:480,320"},
+                    {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=detect_leaks=0",
+                     "MOX_WINDOW_TEST_INPUT=15:down:480,320;17:up:480,320"},
                     dir.file("game.log"));
   ASSERT_GT(pid, 0);
   bool clicked = waitFor([&] { return readFile(trace).find("\"phase\":\"up\"") != std::string::npos; },

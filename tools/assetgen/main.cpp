@@ -1,6 +1,6 @@
 // mox_assetgen: builds the placeholder asset set from the authored sources.
 //   mox_assetgen --src assets --out build/assets [--font FILE] [--stamp FILE]
-// Sources: images.txt, sounds.txt, particles.txt and the tree files/ (scene files and any
+// Sources: images.txt, sounds.txt, particles.txt (each with its NAME.d/*.txt parts) and the tree files/ (scene files and any
 // other file copied as it is). Outputs whose sources did not change are left alone.
 #include <algorithm>
 #include <cstdio>
@@ -54,9 +54,25 @@ std::optional<std::string> readFile(const fs::path& p) {
   return s.str();
 }
 
+// A list is NAME.txt plus, in name order, every NAME.d/*.txt (one file per screen or
+// level, so that screens can be authored apart).
+bool readSourceLists(const std::string& src, const std::string& name, std::vector<SourceLine>& lines) {
+  if (!readSourceList(src + "/" + name + ".txt", lines)) return false;
+  fs::path dir = fs::path(src) / (name + ".d");
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return true;
+  std::vector<fs::path> parts;
+  for (const auto& entry : fs::directory_iterator(dir, ec))
+    if (entry.path().extension() == ".txt") parts.push_back(entry.path());
+  std::sort(parts.begin(), parts.end());
+  for (const auto& part : parts)
+    if (!readSourceList(part.string(), lines)) return false;
+  return true;
+}
+
 bool collectImages(const std::string& src, std::vector<Job>& jobs) {
   std::vector<SourceLine> lines;
-  if (!readSourceList(src + "/images.txt", lines)) return false;
+  if (!readSourceLists(src, "images", lines)) return false;
   bool ok = true;
   for (const auto& l : lines) {
     for (const auto& path : expandBraces(l.words[0])) {
@@ -77,7 +93,7 @@ bool collectImages(const std::string& src, std::vector<Job>& jobs) {
 
 bool collectSounds(const std::string& src, std::vector<Job>& jobs) {
   std::vector<SourceLine> lines;
-  if (!readSourceList(src + "/sounds.txt", lines)) return false;
+  if (!readSourceLists(src, "sounds", lines)) return false;
   // The whole line is the path: some sound names hold blanks ("Pencil Sounds.mp3").
   for (const auto& l : lines) {
     std::string whole;
@@ -93,7 +109,7 @@ bool collectSounds(const std::string& src, std::vector<Job>& jobs) {
 // A line with one word ending in ".plist" opens a block; "key value" lines fill it.
 bool collectParticles(const std::string& src, std::vector<Job>& jobs) {
   std::vector<SourceLine> lines;
-  if (!readSourceList(src + "/particles.txt", lines)) return false;
+  if (!readSourceLists(src, "particles", lines)) return false;
   std::vector<std::pair<ParticleSpec, std::string>> specs;
   for (const auto& l : lines) {
     if (l.words.size() == 1 && l.words[0].ends_with(".plist")) {

@@ -7,5 +7,7 @@ class Scene;
 namespace game {
 
 engine::Scene* createSplashScene();
+engine::Scene* createMainMenuScene();
+engine::Scene* createSelectionScene();
 
 }  // namespace game

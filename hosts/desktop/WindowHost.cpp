@@ -150,8 +150,11 @@ int runWindowed(const DesktopOptions& options) {
     o.capture = [](engine::Engine& e) -> std::unique_ptr<engine::ScreenCapture> {
       return std::make_unique<engine::SdlScreenCapture>(e.files(), e.mainQueue(), &e.trace());
     };
-    o.platform = [](engine::Engine& e) -> std::unique_ptr<engine::Platform> {
-      return std::make_unique<engine::DesktopPlatform>(&e.trace(), true);
+    engine::DesktopPlatform* platform = nullptr;
+    o.platform = [&platform](engine::Engine& e) -> std::unique_ptr<engine::Platform> {
+      auto p = std::make_unique<engine::DesktopPlatform>(&e.trace(), true);
+      platform = p.get();
+      return p;
     };
     bool online = !options.contentServer.empty();
     o.http = [online](engine::Engine& e) -> std::unique_ptr<engine::HttpClient> {
@@ -185,6 +188,13 @@ int runWindowed(const DesktopOptions& options) {
     desktop::SimulatedHost host(engine.context(), hostOptions);
 
     engine::Director& director = engine.director();
+    // The game's process exit ends the loop instead, so the window and services close cleanly.
+    if (platform) {
+      platform->setExitHandler([&exitCode, &director](int status) {
+        exitCode = status;
+        director.end();
+      });
+    }
     director.setDrawEveryFrame(true);
     director.setAfterDraw([backend] {
       if (backend) backend->present();

@@ -63,8 +63,8 @@ void BM_FrameThroughOurRenderer(benchmark::State& state) {
   engine::Renderer renderer;
   for (auto _ : state) {
     for (const Quad& q : scene) {
-      renderer.submitQuad(texture.get(), engine::Rect(0, 0, kTexSize, kTexSize), engine::Size(kTexSize, kTexSize),
-                          q.transform, q.color, 0);
+      renderer.submitQuad(texture.get(), engine::Rect(0, 0, kTexSize, kTexSize),
+                          engine::Size(kTexSize, kTexSize), q.transform, q.color, 0);
     }
     backend->beginFrame({0, 0, 0, 255});
     for (const auto& command : renderer.takeSorted()) backend->execute(command);

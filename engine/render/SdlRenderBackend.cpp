@@ -35,8 +35,7 @@ SDL_Texture* textureFor(const Texture& texture, const std::shared_ptr<SdlRenderB
   fresh->life = life;
   fresh->texture = SDL_CreateTexture(life->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!fresh->texture) {
-    logError("render: cannot upload texture %s (%dx%d): %s", texture.getName().c_str(), w, h,
-             SDL_GetError());
+    logError("render: cannot upload texture %s (%dx%d): %s", texture.getName().c_str(), w, h, SDL_GetError());
   } else {
     SDL_UpdateTexture(fresh->texture, nullptr, texture.getPixels().data(), w * 4);
     SDL_SetTextureScaleMode(fresh->texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);

@@ -29,7 +29,8 @@ InputEvent InputMapping::map(const SDL_Event& event) {
       break;
     case SDL_KEYUP: {
       SDL_Keycode key = event.key.keysym.sym;
-      if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) out.kind = InputEvent::Kind::Back;
+      if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK)
+        out.kind = InputEvent::Kind::Back;
       break;
     }
     case SDL_QUIT:

@@ -93,7 +93,8 @@ std::vector<ScriptedEvent> parseTestInput(const char* text, Uint32 windowId) {
 class FramePacer {
  public:
   explicit FramePacer(double interval)
-      : ticks_(double(SDL_GetPerformanceFrequency()) * interval), next_(double(SDL_GetPerformanceCounter())) {}
+      : ticks_(double(SDL_GetPerformanceFrequency()) * interval),
+        next_(double(SDL_GetPerformanceCounter())) {}
   void wait() {
     next_ += ticks_;
     double now = double(SDL_GetPerformanceCounter());
@@ -111,7 +112,9 @@ struct WindowDeleter {
   void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 };
 
-std::string orDefault(const std::string& value, std::string fallback) { return value.empty() ? fallback : value; }
+std::string orDefault(const std::string& value, std::string fallback) {
+  return value.empty() ? fallback : value;
+}
 
 }  // namespace
 
@@ -121,8 +124,8 @@ int runWindowed(const DesktopOptions& options) {
     return 1;
   }
   std::unique_ptr<SDL_Window, WindowDeleter> window(
-      SDL_CreateWindow("Moxelund", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
-                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+      SDL_CreateWindow("Moxelund", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
+                       kWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window) {
     engine::logError("window: cannot open the window: %s", SDL_GetError());
     SDL_Quit();
@@ -216,8 +219,8 @@ int runWindowed(const DesktopOptions& options) {
     };
     updateGeometry();
 
-    std::vector<ScriptedEvent> scripted = parseTestInput(std::getenv("MOX_WINDOW_TEST_INPUT"),
-                                                         SDL_GetWindowID(sdlWindow));
+    std::vector<ScriptedEvent> scripted =
+        parseTestInput(std::getenv("MOX_WINDOW_TEST_INPUT"), SDL_GetWindowID(sdlWindow));
     std::size_t nextScripted = 0;
     FramePacer pacer(director.getAnimationInterval());
     unsigned long frame = 0;

@@ -34,8 +34,8 @@ TEST_F(BackendTest, RotatedQuadLandsWhereItsTransformSays) {
   EXPECT_THAT(at(500, 200), IsRgb(255, 255, 255, 0));  // below the origin, right of it
   EXPECT_THAT(at(500, 140), IsRgb(255, 255, 255, 0));
   EXPECT_THAT(at(560, 340), IsRgb(0, 0, 0, 0));  // where the unrotated bar would be
-  EXPECT_THAT(at(460, 200), IsRgb(0, 0, 0, 0));       // left of the origin stays empty
-  EXPECT_THAT(at(500, 100), IsRgb(0, 0, 0, 0));       // past the bar's far end
+  EXPECT_THAT(at(460, 200), IsRgb(0, 0, 0, 0));  // left of the origin stays empty
+  EXPECT_THAT(at(500, 100), IsRgb(0, 0, 0, 0));  // past the bar's far end
 }
 
 TEST_F(BackendTest, ExactFitStretchesAxesIndependently) {
@@ -53,7 +53,8 @@ TEST_F(BackendTest, ExactFitStretchesAxesIndependently) {
 
 TEST_F(BackendTest, TintAndOpacityComeFromVertexColours) {
   auto tex = solidTexture(2, 2, kWhite);
-  renderer.submitQuad(tex.get(), Rect(0, 0, 2, 2), Size(100, 100), translate(100, 100), {255, 255, 255, 128}, 0);
+  renderer.submitQuad(tex.get(), Rect(0, 0, 2, 2), Size(100, 100), translate(100, 100), {255, 255, 255, 128},
+                      0);
   renderer.submitQuad(tex.get(), Rect(0, 0, 2, 2), Size(100, 100), translate(300, 100), {255, 0, 0, 255}, 0);
   drawFrame();
   EXPECT_THAT(at(150, 150), IsRgb(128, 128, 128, 2));  // half over black
@@ -86,7 +87,8 @@ TEST_F(BackendTest, AdditiveCommandsAddAndUntexturedOnesUseColourOnly) {
   renderer.submitQuad(tex.get(), Rect(0, 0, 1, 1), Size(100, 100), translate(100, 100), {100, 0, 0, 255}, 0);
   engine::DrawCommand glow;
   glow.additive = true;
-  for (engine::Vec2 p : {engine::Vec2(100, 100), {200, 100}, {100, 200}, {100, 200}, {200, 100}, {200, 200}}) {
+  for (engine::Vec2 p :
+       {engine::Vec2(100, 100), {200, 100}, {100, 200}, {100, 200}, {200, 100}, {200, 200}}) {
     glow.vertices.push_back({p, {0, 0}, {100, 50, 0, 255}});
   }
   renderer.submit(glow);

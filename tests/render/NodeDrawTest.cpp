@@ -85,8 +85,8 @@ TEST_F(NodeDrawTest, GlobalZOrderDrawsAboveLocalOrder) {
     s->setGlobalZOrder(globalZ);
     root->addChild(s, localZ);
   };
-  square({0, 0, 255}, 0, 1);    // behind in local order, but a higher global z
-  square({255, 0, 0}, 10, 0);   // in front in local order
+  square({0, 0, 255}, 0, 1);   // behind in local order, but a higher global z
+  square({255, 0, 0}, 10, 0);  // in front in local order
   square({0, 255, 0}, 5, 0);
   drawScene();
   EXPECT_THAT(at(150, 150), IsRgb(0, 0, 255, 0));

@@ -64,7 +64,8 @@ class RenderFixture : public ::testing::Test {
 };
 
 MATCHER_P4(IsRgb, r, g, b, tolerance, "") {
-  return std::abs(arg.r - r) <= tolerance && std::abs(arg.g - g) <= tolerance && std::abs(arg.b - b) <= tolerance;
+  return std::abs(arg.r - r) <= tolerance && std::abs(arg.g - g) <= tolerance &&
+         std::abs(arg.b - b) <= tolerance;
 }
 
 }  // namespace rendertest

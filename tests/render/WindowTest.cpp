@@ -1,12 +1,11 @@
 // The windowed game under a private Xvfb display: it opens, takes a click as a touch
 // and ends cleanly when asked to close. Skipped where Xvfb is not installed.
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gmock/gmock.h>
 
 #include <chrono>
 #include <filesystem>

@@ -22,6 +22,7 @@
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/MemoryKeyValueStore.h"
 #include "engine/services/RecordingAudioEngine.h"
+#include "game/bridge/HostChannel.h"
 
 namespace gametest {
 
@@ -55,6 +56,26 @@ class HeldHttpClient : public engine::HttpClient {
   double connectTimeout = 0;
 };
 
+// Writes each outgoing host message into the trace as `host_out` with its name.
+class TracingHostChannel : public game::HostChannel {
+ public:
+  explicit TracingHostChannel(engine::Trace& trace) : trace_(trace) { install(this); }
+  ~TracingHostChannel() override { uninstall(this); }
+  void sendToHost(const std::string& json) override {
+    const std::string key = "\"calling_method_name\":\"";
+    auto at = json.find(key);
+    std::string name;
+    if (at != std::string::npos) {
+      auto from = at + key.size();
+      name = json.substr(from, json.find('"', from) - from);
+    }
+    trace_.emit("host_out", {{"name", name}, {"json", json}});
+  }
+
+ private:
+  engine::Trace& trace_;
+};
+
 class ShellWorld : public testing::Test {
  protected:
   explicit ShellWorld(std::string assetRoot = std::string(MOX_BUILD_DIR) + "/assets") {
@@ -78,6 +99,7 @@ class ShellWorld : public testing::Test {
     };
     engine_ = std::make_unique<engine::Engine>(std::move(options));
     engine_->trace().addListener([this](std::string_view, const std::string& line) { trace_.push_back(line); });
+    host_ = std::make_unique<TracingHostChannel>(engine_->trace());
     // The search paths the application sets at launch.
     for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"})
       engine_->files().addSearchPath(path);
@@ -153,6 +175,7 @@ class ShellWorld : public testing::Test {
   HeldHttpClient* http_ = nullptr;
   engine::NullPlatform* platform_ = nullptr;
   std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<TracingHostChannel> host_;
   std::vector<std::string> trace_, logs_, errors_;
   int logSink_ = 0;
 };

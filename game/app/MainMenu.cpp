@@ -157,7 +157,7 @@ void MainMenu::play(const Part& part, const char* animation, bool loop) {
   if (part.timeline) part.timeline->play(animation, loop);
 }
 
-void MainMenu::setVisible(const Part& part, bool visible) {
+void MainMenu::showPart(const Part& part, bool visible) {
   if (part.node) part.node->setVisible(visible);
 }
 
@@ -184,16 +184,16 @@ void MainMenu::runOpening() {
       }),
       wait(2.0f), call([this] {
         if (mainTimeline_) mainTimeline_->play("treeAnim", true);
-        setVisible(girlWalking_, false);
-        setVisible(boyWalking_, false);
-        setVisible(couple_, true);
+        showPart(girlWalking_, false);
+        showPart(boyWalking_, false);
+        showPart(couple_, true);
       }),
       wait(1.25f), call([this] { play(couple_, "showFlower", false); }),
       wait(5.17f), call([this] { play(couple_, "girlPlayIngWithHairs", true); }),
       wait(1.0f), call([this] {
         if (couple_.node)
           if (engine::Node* bone = couple_.node->findDescendant("boyMainBone")) bone->setVisible(false);
-        setVisible(boyFront_, true);
+        showPart(boyFront_, true);
         if (couple_.node) couple_.node->runAction(engine::MoveTo::create(1.25f, engine::Vec2(200.92f, 263.61f)));
         if (boyFront_.node) boyFront_.node->runAction(engine::MoveTo::create(1.25f, engine::Vec2(814.3f, 288.33f)));
       }),

@@ -43,7 +43,7 @@ class MainMenu : public loadAd {
   void pressPlay();
   void runOpening();
   void play(const Part& part, const char* animation, bool loop);
-  void setVisible(const Part& part, bool visible);
+  void showPart(const Part& part, bool visible);
 
   engine::RefPtr<engine::ParticleSystemQuad> fingerTrail_;  // added to the layer on entry
   engine::Node* mainNode_ = nullptr;

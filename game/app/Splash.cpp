@@ -11,6 +11,7 @@
 #include "engine/scenefile/Timeline.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/KeyValueStore.h"
+#include "game/ads/Promotion.h"
 #include "game/app/ScreenFlow.h"
 #include "game/app/SettingsKeys.h"
 #include "game/toolkit/Creation.h"
@@ -24,9 +25,6 @@ constexpr const char* kPodiumParticles = "particles/onPodium.plist";
 constexpr const char* kJingle = "allPubSounds/vostrel.mp3";
 constexpr float kTimeoutSeconds = 5.0f;
 constexpr float kLeaveDelaySeconds = 1.0f;
-
-// Starts the promotion fetcher; it reports nothing back to the splash.
-void startPromotionFetch() {}
 
 }  // namespace
 
@@ -57,7 +55,7 @@ bool Splash::init() {
     }
   }
 
-  startPromotionFetch();
+  Promotion::instance()->callForLinks();  // reports nothing back to the splash
 
   // Without a logo the timeout still has to run, so it falls back to the layer.
   engine::Node* timer = logoNode_ ? logoNode_ : this;

@@ -22,11 +22,13 @@
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/MemoryKeyValueStore.h"
 #include "engine/services/RecordingAudioEngine.h"
+#include "game/ads/Promotion.h"
 #include "game/bridge/HostChannel.h"
 
 namespace gametest {
 
-// Requests stay pending until answered; cancelAll drops them for good.
+// Requests stay pending until answered; cancelAll drops them for good. Set the context's
+// contentServer for the game's fetches to reach it.
 class HeldHttpClient : public engine::HttpClient {
  public:
   struct Request {
@@ -107,8 +109,10 @@ class ShellWorld : public testing::Test {
       (level == engine::LogLevel::Error ? errors_ : logs_).push_back(text);
     });
     engine::setLogToStderr(false);
+    game::Promotion::resetInstance();
   }
   ~ShellWorld() override {
+    game::Promotion::resetInstance();
     engine::removeLogSink(logSink_);
     engine::setLogToStderr(true);
   }

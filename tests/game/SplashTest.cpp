@@ -38,6 +38,7 @@ TEST_F(SplashScreen, EveryStartForgetsThePromotionOfTheRunBefore) {
        {keys::kDownloadAdImageComplete, keys::kDownloadExitImageComplete, keys::kDownloadThumbImageComplete})
     store().setBoolForKey(key, true);
 
+  world().context().contentServer = "http://content.invalid";
   launchToSplash();
   for (const char* key : {keys::kRulesMetaResponce, keys::kRulesExitMetaResponce, keys::kExitImagePath,
                           keys::kAdImagePath, keys::kNewImagePath})
@@ -46,6 +47,10 @@ TEST_F(SplashScreen, EveryStartForgetsThePromotionOfTheRunBefore) {
   for (const char* key :
        {keys::kDownloadAdImageComplete, keys::kDownloadExitImageComplete, keys::kDownloadThumbImageComplete})
     EXPECT_FALSE(store().getBoolForKey(key, true)) << key;
+  // With the download flags cleared the fetcher asks for both files again.
+  ASSERT_EQ(http().pending.size(), 2u);
+  EXPECT_NE(http().pending[0].url.find("/vostrel_extra/universal/back_exit.xml"), std::string::npos);
+  EXPECT_NE(http().pending[1].url.find("/vostrel_extra/universal/start_universal_landscape.txt"), std::string::npos);
 }
 
 TEST_F(SplashScreen, MainMenuFollowsSixSecondsAfterTheSplashWasBuiltPlusTheFade) {
@@ -77,19 +82,17 @@ TEST_F(SplashScreen, LogoPlaysOnEntryThenPodiumAndJingleOneSecondLater) {
   EXPECT_NEAR(podium[0] - ready[0], 1.0, 1e-3);
 }
 
-TEST_F(SplashScreen, RuleRequestStillPendingAtFiveSecondsIsDropped) {
+TEST_F(SplashScreen, RuleRequestsStillPendingAtFiveSecondsAreDropped) {
+  world().context().contentServer = "http://content.invalid";
   double built = launchToSplash();
-  bool answered = false;
-  http().get("http://content.invalid/rules", "Get Response", [&](const engine::HttpResponse&) { answered = true; });
+  ASSERT_EQ(http().pending.size(), 2u);
   runTo(built + 4.9);
   EXPECT_EQ(http().cancels, 0);
-  EXPECT_FALSE(http().pending.empty());
+  EXPECT_EQ(http().pending.size(), 2u);
   runTo(built + 5.0 + 1.0 / 30);
   EXPECT_EQ(http().cancels, 1);
   EXPECT_TRUE(http().pending.empty());
-  http().answerAll(200, "late");
-  runTo(built + 7);
-  EXPECT_FALSE(answered);
+  EXPECT_EQ(store().getStringForKey(keys::kRulesMetaResponce, ""), "NULL");
 }
 
 TEST_F(SplashScreen, EarlyLeaveKeepsRequestsAndMovesOnOnlyOnce) {

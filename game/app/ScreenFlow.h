@@ -9,5 +9,7 @@ namespace game {
 engine::Scene* createSplashScene();
 engine::Scene* createMainMenuScene();
 engine::Scene* createSelectionScene();
+// The level at position n (1 to 10) of the level order; null for any other n.
+engine::Scene* createLevelScene(int n);
 
 }  // namespace game

@@ -1,0 +1,63 @@
+// The one table from a level's position in the level order to its scene.
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "game/app/ScreenFlow.h"
+#include "game/levels/GamePlaySceneSecond.h"
+#include "game/toolkit/Creation.h"
+#include "game/toolkit/loadAd.h"
+
+namespace game {
+namespace {
+
+// An empty level screen standing where a level is not built yet. Each level has its own
+// class of the real level's name, so a scene change names the level it leads to.
+class StandInLevel : public loadAd {
+ public:
+  bool init() override { return loadAd::init(); }
+  void onEnterTransitionDidFinish() override {
+    loadAd::onEnterTransitionDidFinish();
+    engine::log("stand-in level '%s' is ready", getName().c_str());
+  }
+};
+
+class GamePlaySceneFirst final : public StandInLevel {};
+class GamePlaySceneThird final : public StandInLevel {};
+class GamePlaySceneSixth final : public StandInLevel {};
+class GamePlaySceneSeventh final : public StandInLevel {};
+class GamePlaySceneMakeUp final : public StandInLevel {};
+class GamePlaySceneDressUp final : public StandInLevel {};
+class GamePlaySceneEight final : public StandInLevel {};
+class GamePlaySceneNinth final : public StandInLevel {};
+class GamePlaySceneTenth final : public StandInLevel {};
+
+template <class T>
+engine::Scene* standIn(const char* name) {
+  engine::Scene* scene = engine::Scene::createWithPhysics();
+  if (T* layer = createWithBuildStep<T>()) {
+    layer->setName(name);
+    scene->addChild(layer);
+  }
+  return scene;
+}
+
+}  // namespace
+
+engine::Scene* createLevelScene(int n) {
+  switch (n) {
+    case 1: return GamePlaySceneSecond::createScene();
+    case 2: return standIn<GamePlaySceneFirst>("GamePlaySceneFirst");
+    case 3: return standIn<GamePlaySceneThird>("GamePlaySceneThird");
+    case 4: return standIn<GamePlaySceneSixth>("GamePlaySceneSixth");
+    case 5: return standIn<GamePlaySceneSeventh>("GamePlaySceneSeventh");
+    case 6: return standIn<GamePlaySceneMakeUp>("GamePlaySceneMakeUp");
+    case 7: return standIn<GamePlaySceneDressUp>("GamePlaySceneDressUp");
+    case 8: return standIn<GamePlaySceneEight>("GamePlaySceneEight");
+    case 9: return standIn<GamePlaySceneNinth>("GamePlaySceneNinth");
+    case 10: return standIn<GamePlaySceneTenth>("GamePlaySceneTenth");
+    default: return nullptr;
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,397 @@
+#include "game/levels/LevelFrame.h"
+
+#include <sstream>
+
+#include "engine/Context.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerAcceleration.h"
+#include "engine/events/EventListenerPhysicsContact.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/events/Touch.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scenefile/SceneReader.h"
+#include "engine/scenefile/Timeline.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/KeyValueStore.h"
+#include "engine/services/Platform.h"
+#include "engine/services/ScreenCapture.h"
+#include "game/ads/exitMenu.h"
+#include "game/app/LevelUp.h"
+#include "game/app/ScreenFlow.h"
+#include "game/app/SettingsKeys.h"
+
+namespace game {
+namespace {
+
+engine::Context& context() { return engine::Context::current(); }
+
+constexpr engine::Vec2 kCentre{480, 320};
+
+// Layering within the level layer.
+constexpr int kZSceneRoot = 0;
+constexpr int kZButtons = 1;
+constexpr int kZBurst = 5;
+constexpr int kZPhoto = 5;
+constexpr int kZTrail = 6;
+constexpr int kZCurtain = 20;
+constexpr int kZPopup = 20;
+constexpr int kZExitMenu = 100;
+
+constexpr int kExpressionCount = 13;
+constexpr float kFirstExpressionDelay = 2.0f;
+constexpr float kExpressionRest = 10.0f;  // so one plays every 12 s
+
+}  // namespace
+
+// Build
+
+bool LevelFrame::init(engine::PhysicsWorld* world) {
+  if (!loadAd::init()) return false;
+  if (context().textures) context().textures->removeAllTextures();
+  context().store->setIntegerForKey(keys::kCurrScene, values_.currScene);
+  expressionIndex_ = 0;
+  setPhyWorld(world);
+
+  auto* contact = engine::EventListenerPhysicsContact::create();
+  contact->onContactBegin = [](engine::PhysicsContact&) { return false; };
+  contact->onContactPreSolve = [](engine::PhysicsContact&) { return false; };
+  contact->onContactPostSolve = [](engine::PhysicsContact&) {};
+  context().events->addEventListenerWithSceneGraphPriority(contact, this);
+
+  if (context().platform) context().platform->setAccelerometerEnabled(true);
+  context().events->addEventListenerWithSceneGraphPriority(
+      engine::EventListenerAcceleration::create(
+          [this](engine::Acceleration* a, engine::Event* e) { onAcceleration(a, e); }),
+      this);
+
+  auto* touch = engine::EventListenerTouchOneByOne::create();
+  touch->setSwallowTouches(true);
+  touch->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
+  touch->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
+  touch->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+  touch->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
+  context().events->addEventListenerWithSceneGraphPriority(touch, this);
+
+  homeButton_ = engine::Sprite::create("home.png");
+  heldUntilEntry_.emplace_back(homeButton_);
+  if (values_.hasNext) {
+    nextButton_ = engine::Sprite::create("next_btn.png");
+    heldUntilEntry_.emplace_back(nextButton_);
+  }
+  if (values_.hasCapture) {
+    captureButton_ = engine::Sprite::create("capture.png");
+    heldUntilEntry_.emplace_back(captureButton_);
+  }
+  addSoundButton(values_.soundButton, this);
+
+  burst_ = engine::ParticleSystemQuad::create("particles/explosion.plist");
+  fingerTrail_ = engine::ParticleSystemQuad::create("particles/tinyExp.plist");
+  heldUntilEntry_.emplace_back(burst_);
+  heldUntilEntry_.emplace_back(fingerTrail_);
+
+  sceneRoot_ = engine::SceneReader::createNode(values_.sceneFile);
+  sceneTimeline_ = engine::SceneReader::createTimeline(values_.sceneFile);
+  if (!sceneRoot_) {
+    engine::logError("%s: the scene file '%s' gave no scene; the level is empty", values_.className,
+                     values_.sceneFile);
+    sceneRoot_ = engine::Node::create();
+    sceneRoot_->setContentSize(engine::Layer::kDesignSize);
+  }
+  heldUntilEntry_.emplace_back(sceneRoot_);
+  if (sceneTimeline_) heldUntilEntry_.emplace_back(sceneTimeline_);
+
+  return buildLevel();
+}
+
+void LevelFrame::setPhyWorld(engine::PhysicsWorld* world) {
+  world_ = world;
+  engine::Size visible = context().director->getVisibleSize();
+  engine::Node* edge = engine::Node::create();
+  edge->setPhysicsBody(engine::PhysicsBody::createEdgeBox(visible, engine::PHYSICSBODY_MATERIAL_DEFAULT, 3));
+  edge->setPosition(visible.width / 2, visible.height / 2);
+  addChild(edge);
+}
+
+// Entry
+
+void LevelFrame::onEnter() {
+  addButtons();
+  loadInterAd(this, nullptr);
+  startExpressionLoop();
+
+  burst_->setPosition(kCentre);
+  addChild(burst_, kZBurst);
+  burst_->stopSystem();
+  fingerTrail_->setPosition(kCentre);
+  addChild(fingerTrail_, kZTrail);
+  fingerTrail_->stopSystem();
+
+  sceneRoot_->setPosition(kCentre);
+  sceneRoot_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+  addChild(sceneRoot_, kZSceneRoot);
+  if (sceneTimeline_) {
+    sceneRoot_->runAction(sceneTimeline_);
+    sceneTimeline_->gotoFrameAndPause(0);
+  }
+
+  enterLevel();
+  addCurtain();
+  if (exitMenu* exit = exitMenu::createExitMenu(nullptr, this)) addChild(exit, kZExitMenu);
+  heldUntilEntry_.clear();
+  loadAd::onEnter();
+}
+
+void LevelFrame::addButtons() {
+  homeButton_->setPosition(values_.home);
+  addChild(homeButton_, kZButtons);
+  if (nextButton_) {
+    nextButton_->setPosition(values_.next);
+    nextButton_->setScale(1);
+    addChild(nextButton_, kZButtons);
+  }
+  if (captureButton_) {
+    captureButton_->setPosition(values_.capture);
+    captureButton_->setScale(1);
+    addChild(captureButton_, kZButtons);
+    captureButton_->setVisible(false);
+  }
+}
+
+void LevelFrame::startExpressionLoop() {
+  runAction(engine::RepeatForever::create(engine::Sequence::create(
+      engine::CallFunc::create([this] { expressionIndex_ = int(engine::rand48() % kExpressionCount); }),
+      engine::DelayTime::create(kFirstExpressionDelay), engine::CallFunc::create([this] {
+        std::string file = "expressions/" + std::to_string(expressionIndex_) + ".mp3";
+        playEffect(file.c_str(), false);
+      }),
+      engine::DelayTime::create(kExpressionRest))));
+}
+
+void LevelFrame::addCurtain() {
+  engine::Sprite* curtain = engine::Sprite::create("black.png");
+  curtain->setAnchorPoint(engine::Vec2(0, 0));
+  curtain->setScale(9.8f, 10.0f);
+  curtain->setPosition(0, 640);
+  addChild(curtain, kZCurtain);
+}
+
+void LevelFrame::onEnterTransitionDidFinish() {
+  loadAd::onEnterTransitionDidFinish();
+  effect(values_.startLine);
+  introduce();
+}
+
+// Touch
+
+bool LevelFrame::onTouchBegan(engine::Touch* touch, engine::Event*) {
+  if (!isSceneTouchEnable()) return false;
+  engine::Vec2 p = convertToNodeSpace(touch->getLocation());
+  if (homeButton_->getBoundingBox().containsPoint(p)) pressHome();
+  if (nextButton_ && nextButton_->getBoundingBox().containsPoint(p)) pressNext();
+  if (captureButton_ && captureButton_->getBoundingBox().containsPoint(p)) runCapture();
+  fingerTrail_->setPosition(p);
+  fingerTrail_->resetSystem();
+  testTasks(p);
+  return true;
+}
+
+void LevelFrame::onTouchMoved(engine::Touch* touch, engine::Event*) {
+  engine::Vec2 p = convertToNodeSpace(touch->getLocation());
+  fingerTrail_->setPosition(p);
+  dragTo(p);
+}
+
+void LevelFrame::onTouchEnded(engine::Touch* touch, engine::Event*) {
+  fingerTrail_->stopSystem();
+  releaseAt(convertToNodeSpace(touch->getLocation()));
+}
+
+void LevelFrame::onTouchCancelled(engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); }
+
+void LevelFrame::onAcceleration(engine::Acceleration*, engine::Event*) {}
+
+void LevelFrame::pressHome() {
+  disableSceneTouch();
+  stopAllActions();
+  stopAllEffect();
+  effect("sounds/selection.mp3");
+  context().events->removeAllEventListeners();
+  runWithInterScene(createSelectionScene());
+  onHomePressed();
+}
+
+void LevelFrame::pressNext() {
+  disableSceneTouch();
+  stopAllEffect();
+  if (values_.nextPlaysSelection) effect("sounds/selection.mp3");
+  context().events->removeAllEventListeners();
+  if (engine::Scene* next = createLevelScene(values_.number + 1)) runWithInterScene(next);
+}
+
+// Capture
+
+void LevelFrame::runCapture() {
+  disableSceneTouch();
+  stopAllEffect();
+  effect("sounds/camera.mp3");
+  setScale(1.0f, 1.0f);
+  if (!context().capture) {
+    onScreenShot2(false, "");
+    return;
+  }
+  engine::WeakPtr<LevelFrame> self(this);
+  context().capture->captureScreen(
+      [self](bool ok, const std::string& path) {
+        if (LevelFrame* level = self.get()) level->onScreenShot2(ok, path);
+      },
+      kPhotoFile);
+}
+
+void LevelFrame::onScreenShot2(bool succeeded, const std::string&) {
+  enableSceneTouch();
+  homeButton_->setVisible(true);
+  if (nextButton_) nextButton_->setVisible(true);
+  if (captureButton_) captureButton_->setVisible(true);
+  showSoundBtn();
+  setSceneScale(this);
+  if (!succeeded) return;
+
+  photo_ = engine::Sprite::create(context().files->getWritablePath() + kPhotoFile);
+  photo_->setPosition(kCentre);
+  addChild(photo_, kZPhoto);
+  engine::Size pixels = context().director->getWinSizeInPixels();
+  engine::Rect box = photo_->getBoundingBox();
+  if (box.size.width > 0 && box.size.height > 0)
+    photo_->setScale(pixels.width / box.size.width * 0.5f, pixels.height / box.size.height * 0.5f);
+  float scaleY = context().director->getScaleY();
+  float endScale = float(0.15 / double(scaleY > 0 ? scaleY : 1.0f));
+  engine::Sprite* photo = photo_;
+  photo_->runAction(engine::Sequence::create(
+      engine::DelayTime::create(1.0f),
+      engine::Spawn::create(engine::EaseCubicActionIn::create(engine::MoveTo::create(0.5f, engine::Vec2(480, -130))),
+                            engine::ScaleTo::create(1.0f, endScale)),
+      engine::DelayTime::create(0.2f), engine::CallFunc::create([photo] { photo->setLocalZOrder(0); })));
+}
+
+// Helpers for the levels
+
+engine::Node* LevelFrame::node(const std::string& path) const {
+  engine::Node* at = sceneRoot_;
+  std::stringstream names(path);
+  std::string name;
+  while (at && std::getline(names, name, '/')) at = at->getChildByName(name);
+  if (!at) engine::logError("%s: no node '%s' in '%s'", values_.className, path.c_str(), values_.sceneFile);
+  return at;
+}
+
+void LevelFrame::setShown(const std::string& path, bool visible) {
+  if (engine::Node* n = node(path)) n->setVisible(visible);
+}
+
+void LevelFrame::moveTo(const std::string& path, float seconds, engine::Vec2 to) {
+  if (engine::Node* n = node(path)) n->runAction(engine::MoveTo::create(seconds, to));
+}
+
+void LevelFrame::stopActions(const std::string& path) {
+  if (engine::Node* n = node(path)) n->stopAllActions();
+}
+
+void LevelFrame::shake(const std::string& path, float dx, float dy, float seconds) {
+  if (engine::Node* n = node(path)) shakeNode(n, dx, dy, seconds);
+}
+
+void LevelFrame::putAt(const std::string& path, engine::Vec2 layerPoint) {
+  engine::Node* n = node(path);
+  if (!n || !n->getParent()) return;
+  n->setPosition(n->getParent()->convertToNodeSpace(convertToWorldSpace(layerPoint)));
+}
+
+engine::Timeline* LevelFrame::runTimeline(const std::string& path, const std::string& file) {
+  engine::Node* n = node(path);
+  if (!n) return nullptr;
+  engine::Timeline* timeline = engine::SceneReader::createTimeline(file);
+  if (!timeline) return nullptr;
+  n->runAction(timeline);
+  timelines_[path] = timeline;
+  return timeline;
+}
+
+void LevelFrame::playScene(const std::string& animation, bool loop) {
+  if (sceneTimeline_) sceneTimeline_->play(animation, loop);
+}
+
+void LevelFrame::pauseSceneAt(int frame) {
+  if (sceneTimeline_) sceneTimeline_->gotoFrameAndPause(frame);
+}
+
+void LevelFrame::play(const std::string& path, const std::string& animation, bool loop) {
+  auto it = timelines_.find(path);
+  if (it == timelines_.end()) {
+    engine::logError("%s: no timeline runs on '%s' (for '%s')", values_.className, path.c_str(),
+                     animation.c_str());
+    return;
+  }
+  it->second->play(animation, loop);
+}
+
+HitTest LevelFrame::box(const std::string& path) const {
+  return [this, path](engine::Vec2 p) {
+    engine::Node* n = node(path);
+    return n && n->getBoundingBox().containsPoint(p);
+  };
+}
+
+HitTest LevelFrame::childRect(const std::string& parent, const std::string& child) const {
+  return [this, parent, child](engine::Vec2 p) {
+    return const_cast<LevelFrame*>(this)->childRectOf(parent, child).containsPoint(p);
+  };
+}
+
+engine::Rect LevelFrame::childRectOf(const std::string& parent, const std::string& child) {
+  engine::Node* group = node(parent);
+  engine::Node* inner = group ? group->getChildByName(child) : nullptr;
+  if (!inner) {
+    if (group) engine::logError("%s: no node '%s/%s' in '%s'", values_.className, parent.c_str(), child.c_str(),
+                                values_.sceneFile);
+    return engine::Rect();
+  }
+  return getChildRect(group, inner);
+}
+
+bool LevelFrame::overlaps(const std::string& a, const std::string& b) const {
+  engine::Node* first = node(a);
+  engine::Node* second = node(b);
+  return first && second && first->getBoundingBox().intersectsRect(second->getBoundingBox());
+}
+
+bool LevelFrame::dragOver(const std::string& tool, const std::string& target, engine::Vec2 layerPoint) {
+  putAt(tool, layerPoint);
+  return overlaps(tool, target);
+}
+
+StepSequence LevelFrame::after(float wait, std::function<void()> step) {
+  StepSequence sequence(this);
+  sequence.then(wait, std::move(step));
+  return sequence;
+}
+
+void LevelFrame::completionCue() {
+  effect("sounds/completion.mp3");
+  burst_->resetSystem();
+}
+
+void LevelFrame::showLevelUp() {
+  LevelUp* popup = LevelUp::createLevelUp(nullptr, this, values_.number);
+  if (!popup) return;
+  addChild(popup, kZPopup);
+  popup->showLevel();
+}
+
+}  // namespace game

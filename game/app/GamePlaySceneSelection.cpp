@@ -21,7 +21,6 @@
 #include "engine/ui/MenuItemImage.h"
 #include "game/app/ScreenFlow.h"
 #include "game/app/SettingsKeys.h"
-#include "game/app/StandInScreen.h"
 #include "game/toolkit/Creation.h"
 
 namespace game {
@@ -33,15 +32,6 @@ constexpr const char* kSelectionSound = "sounds/selection.mp3";
 constexpr const char* kBackdrop = "black.png";
 
 engine::Context& context() { return engine::Context::current(); }
-
-// Level scene class names in level order (button i starts level i + 1).
-constexpr const char* kLevelNames[GamePlaySceneSelection::kLevelCount] = {
-    "GamePlaySceneSecond",  "GamePlaySceneFirst",  "GamePlaySceneThird", "GamePlaySceneSixth",
-    "GamePlaySceneSeventh", "GamePlaySceneMakeUp", "GamePlaySceneDressUp", "GamePlaySceneEight",
-    "GamePlaySceneNinth",   "GamePlaySceneTenth"};
-
-// The level at position n (1 to 10) of the level order.
-engine::Scene* levelScene(int n) { return StandInScreen::createScene(kLevelNames[n - 1]); }
 
 // The exit dialog for the back key.
 engine::Node* createExitDialog(engine::Menu* menu, engine::Node* layer) { return nullptr; }
@@ -152,7 +142,7 @@ void GamePlaySceneSelection::onLevelButton(int index, engine::EditorButton* butt
   engine::log("position x = %f, y = %f", button->getPositionX(), button->getPositionY());
   context().events->removeAllEventListeners();
   if (engine::Node* hand = hintHand()) hand->setVisible(false);
-  runScene(levelScene(selectedLevel_ + 1));
+  runScene(createLevelScene(selectedLevel_ + 1));  // button i is the level at position i + 1
 }
 
 void GamePlaySceneSelection::eventHandler(engine::Ref* sender) {

@@ -19,6 +19,7 @@
 #include "engine/ui/EditorButton.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
+#include "game/ads/exitMenu.h"
 #include "game/app/ScreenFlow.h"
 #include "game/app/SettingsKeys.h"
 #include "game/toolkit/Creation.h"
@@ -32,9 +33,6 @@ constexpr const char* kSelectionSound = "sounds/selection.mp3";
 constexpr const char* kBackdrop = "black.png";
 
 engine::Context& context() { return engine::Context::current(); }
-
-// The exit dialog for the back key.
-engine::Node* createExitDialog(engine::Menu* menu, engine::Node* layer) { return nullptr; }
 
 }  // namespace
 
@@ -103,7 +101,7 @@ bool GamePlaySceneSelection::init() {
   backdrop->setPosition(0, 640);
   addChild(backdrop, 20);
 
-  exitMenu_ = createExitDialog(buttonMenu_, this);
+  exitMenu_ = exitMenu::createExitMenu(buttonMenu_, this);  // handles the back key here
   if (exitMenu_) addChild(exitMenu_, 100);
   return true;
 }

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/events/KeyCode.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/ui/Menu.h"
+#include "game/ads/exitMenu.h"
 #include "game/app/GamePlaySceneSelection.h"
 #include "game/app/SettingsKeys.h"
 #include "tests/game/ShellWorld.h"
@@ -125,6 +127,21 @@ TEST_F(SelectionScreen, HomeWorksBeforeTheLevelButtonsAreEnabled) {
   ASSERT_FALSE(store().getBoolForKey(keys::kTouchState, true));
   tap(kHome);
   EXPECT_EQ(runningName(), "MainMenu");
+}
+
+TEST_F(SelectionScreen, BackKeyOpensTheExitDialogOverTheMapAndClosesIt) {
+  startSelection();
+  runArmed();
+  auto* dialog = dynamic_cast<game::exitMenu*>(selection_->getExitMenu());
+  ASSERT_NE(dialog, nullptr);
+  world().queueKeyReleased(engine::KeyCode::Back);
+  frames(1);
+  EXPECT_TRUE(dialog->isShown());
+  EXPECT_FALSE(selection_->getButtonMenu()->isEnabled());
+  world().queueKeyReleased(engine::KeyCode::Back);
+  frames(1);
+  EXPECT_FALSE(dialog->isShown());
+  EXPECT_TRUE(selection_->getButtonMenu()->isEnabled());
 }
 
 TEST_F(SelectionScreen, BadStoredLevelIsReportedAndTheMapStillWorks) {

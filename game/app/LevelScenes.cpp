@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "game/app/ScreenFlow.h"
+#include "game/levels/GamePlaySceneMakeUp.h"
 #include "game/levels/GamePlaySceneSecond.h"
 #include "game/toolkit/Creation.h"
 #include "game/toolkit/loadAd.h"
@@ -26,7 +27,6 @@ class GamePlaySceneFirst final : public StandInLevel {};
 class GamePlaySceneThird final : public StandInLevel {};
 class GamePlaySceneSixth final : public StandInLevel {};
 class GamePlaySceneSeventh final : public StandInLevel {};
-class GamePlaySceneMakeUp final : public StandInLevel {};
 class GamePlaySceneDressUp final : public StandInLevel {};
 class GamePlaySceneEight final : public StandInLevel {};
 class GamePlaySceneNinth final : public StandInLevel {};
@@ -51,7 +51,7 @@ engine::Scene* createLevelScene(int n) {
     case 3: return standIn<GamePlaySceneThird>("GamePlaySceneThird");
     case 4: return standIn<GamePlaySceneSixth>("GamePlaySceneSixth");
     case 5: return standIn<GamePlaySceneSeventh>("GamePlaySceneSeventh");
-    case 6: return standIn<GamePlaySceneMakeUp>("GamePlaySceneMakeUp");
+    case 6: return GamePlaySceneMakeUp::createScene();
     case 7: return standIn<GamePlaySceneDressUp>("GamePlaySceneDressUp");
     case 8: return standIn<GamePlaySceneEight>("GamePlaySceneEight");
     case 9: return standIn<GamePlaySceneNinth>("GamePlaySceneNinth");

@@ -97,25 +97,28 @@ engine::Node* LevelUp::boardChild(const char* name) const {
   return child;
 }
 
+// Each "wait 0 s" of the popup's steps is a frame of its own.
 void LevelUp::showLevel() {
-  runAction(engine::Sequence::create(
-      engine::CallFunc::create([this] {
-        playEffect("congratulation.mp3", false);
-        if (popupTimeline_) popupTimeline_->play("enter", false);
-      }),
-      engine::DelayTime::create(0), engine::CallFunc::create([this] {
-        ready_ = true;
-        stars_ = 1 + int(engine::rand48() % 2);
-        if (popupTimeline_) popupTimeline_->play("star" + std::to_string(stars_), false);
-        runAction(engine::Sequence::create(
-            engine::DelayTime::create(0), engine::CallFunc::create([this] { restart(stars1_); }),
-            engine::DelayTime::create(0), engine::CallFunc::create([this] {
-              if (stars_ == 2) restart(stars2_);
-            }),
-            engine::DelayTime::create(0), engine::CallFunc::create([this] {
-              if (stars_ == 3) restart(stars3_);
-            })));
-      })));
+  playEffect("congratulation.mp3", false);
+  if (popupTimeline_) popupTimeline_->play("enter", false);
+  nextFrame([this] {
+    ready_ = true;
+    stars_ = 1 + int(engine::rand48() % 2);
+    if (popupTimeline_) popupTimeline_->play("star" + std::to_string(stars_), false);
+    nextFrame([this] {
+      restart(stars1_);
+      nextFrame([this] {
+        if (stars_ == 2) restart(stars2_);
+        nextFrame([this] {
+          if (stars_ == 3) restart(stars3_);
+        });
+      });
+    });
+  });
+}
+
+void LevelUp::nextFrame(std::function<void()> step) {
+  runAction(engine::Sequence::create(engine::DelayTime::create(0), engine::CallFunc::create(std::move(step))));
 }
 
 void LevelUp::runSceneNumber(int n) {

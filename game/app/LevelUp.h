@@ -2,6 +2,8 @@
 // The level-complete popup a finished level puts over itself: a board with the level's
 // number, a one- or two-star result with star particles, and home, replay and next.
 // Also the table from a level's position in the level order to its scene.
+#include <functional>
+
 #include "game/toolkit/Animations.h"
 #include "game/toolkit/Music.h"
 
@@ -42,6 +44,7 @@ class LevelUp : public Animations, public Music {
 
  private:
   engine::Node* boardChild(const char* name) const;
+  void nextFrame(std::function<void()> step);  // runs step in the next frame
 
   engine::EventListenerTouchOneByOne* touchListener_ = nullptr;
   engine::Node* levelLayer_ = nullptr;  // kept, not used further

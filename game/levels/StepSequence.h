@@ -5,7 +5,8 @@
 //   after(1.0f, [this] { ... }).then(0.5f, [this] { ... });
 //
 // The sequence starts on its node when the builder goes out of scope (at the end of the
-// statement). A wait of 0 s lets the next step run in a later frame. The steps die with
+// statement). A first wait of 0 s runs its step in the next frame; a later wait of 0 s runs
+// its step in the same frame as the step before. The steps die with
 // the node's actions, so they never reach a scene that has gone.
 #include <functional>
 #include <utility>

@@ -36,9 +36,13 @@ engine::Context& context() { return engine::Context::current(); }
 
 }  // namespace
 
-engine::Scene* GamePlaySceneSelection::createScene() { return createSceneWithLayer<GamePlaySceneSelection>(); }
+engine::Scene* GamePlaySceneSelection::createScene() {
+  return createSceneWithLayer<GamePlaySceneSelection>();
+}
 
-GamePlaySceneSelection* GamePlaySceneSelection::create() { return createWithBuildStep<GamePlaySceneSelection>(); }
+GamePlaySceneSelection* GamePlaySceneSelection::create() {
+  return createWithBuildStep<GamePlaySceneSelection>();
+}
 
 bool GamePlaySceneSelection::init() {
   if (!loadAd::init()) return false;
@@ -110,22 +114,22 @@ engine::Node* GamePlaySceneSelection::hintHand() {
   engine::Node* bg = selectionNode_->getChildByName("bg");
   int level = context().store->getIntegerForKey(keys::kCurrScene, 0) + 1;
   engine::Node* hand = bg ? bg->getChildByName("hand" + std::to_string(level)) : nullptr;
-  if (!hand) engine::logError("GamePlaySceneSelection: no hint hand 'bg/hand%d' in '%s'", level, kSelectionFile);
+  if (!hand)
+    engine::logError("GamePlaySceneSelection: no hint hand 'bg/hand%d' in '%s'", level, kSelectionFile);
   return hand;
 }
 
 void GamePlaySceneSelection::onEnterTransitionDidFinish() {
   loadAd::onEnterTransitionDidFinish();
-  runAction(engine::Sequence::create(
-      engine::DelayTime::create(1.0f), engine::CallFunc::create([this] {
-        if (selectionTimeline_) selectionTimeline_->play("zoomOut", false);
-      }),
-      engine::DelayTime::create(1.33f), engine::CallFunc::create([this] {
-        if (selectionTimeline_) selectionTimeline_->play("textAnim", true);
-        if (engine::Node* hand = hintHand()) hand->setVisible(true);
-        enableSceneTouch();
-      }),
-      engine::DelayTime::create(2.18f)));
+  runAction(engine::Sequence::create(engine::DelayTime::create(1.0f), engine::CallFunc::create([this] {
+                                       if (selectionTimeline_) selectionTimeline_->play("zoomOut", false);
+                                     }),
+                                     engine::DelayTime::create(1.33f), engine::CallFunc::create([this] {
+                                       if (selectionTimeline_) selectionTimeline_->play("textAnim", true);
+                                       if (engine::Node* hand = hintHand()) hand->setVisible(true);
+                                       enableSceneTouch();
+                                     }),
+                                     engine::DelayTime::create(2.18f)));
 }
 
 void GamePlaySceneSelection::onLevelButton(int index, engine::EditorButton* button) {

@@ -20,6 +20,7 @@
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/Platform.h"
 #include "game/ads/AdMessages.h"
+#include "game/ads/mainAd.h"
 #include "game/app/ScreenFlow.h"
 #include "game/app/SettingsKeys.h"
 #include "game/toolkit/Creation.h"
@@ -41,9 +42,6 @@ engine::KeyValueStore* store() { return context().store; }
 
 engine::CallFunc* call(std::function<void()> f) { return engine::CallFunc::create(std::move(f)); }
 engine::DelayTime* wait(float seconds) { return engine::DelayTime::create(seconds); }
-
-// The main-menu promotion overlay, added on entry.
-engine::Node* createOverlay(engine::Node* layer) { return nullptr; }
 
 bool contains(engine::Node* node, engine::Vec2 point) {
   return node && node->getBoundingBox().containsPoint(point);
@@ -67,7 +65,7 @@ bool MainMenu::init() {
   engine::Size visible = context().director->getVisibleSize();
   edge_ = engine::Node::create();
   edge_->setPhysicsBody(engine::PhysicsBody::createEdgeBox(engine::Size(visible.width, visible.height + 200),
-                                                          engine::PHYSICSBODY_MATERIAL_DEFAULT, 3));
+                                                           engine::PHYSICSBODY_MATERIAL_DEFAULT, 3));
   edge_->setPosition(visible.width / 2, visible.height / 2);
   addChild(edge_);
 
@@ -144,7 +142,7 @@ void MainMenu::onEnter() {
   addChild(backdrop, 20);
 
   store()->setBoolForKey(keys::kBannerAllowed, true);
-  overlay_ = createOverlay(this);
+  overlay_ = mainAd::createmainAd(nullptr, this);  // also handles the back key here
   store()->setBoolForKey(keys::kIsAdShowing, false);
   store()->setBoolForKey(keys::kIsOnMain, true);
   ads::sendAdSignal(ads::kHideAd);
@@ -176,8 +174,7 @@ void MainMenu::runOpening() {
         play(playBtn_, "anim1", true);
         play(moreGames_, "anim1", true);
       }),
-      wait(1.0f), call([] {}),
-      wait(2.0f), call([this] {
+      wait(1.0f), call([] {}), wait(2.0f), call([this] {
         if (mainTimeline_) mainTimeline_->play("wakingAnim1", false);
         play(girlWalking_, "walkAnim", true);
         play(boyWalking_, "walking", true);
@@ -188,20 +185,21 @@ void MainMenu::runOpening() {
         showPart(boyWalking_, false);
         showPart(couple_, true);
       }),
-      wait(1.25f), call([this] { play(couple_, "showFlower", false); }),
-      wait(5.17f), call([this] { play(couple_, "girlPlayIngWithHairs", true); }),
-      wait(1.0f), call([this] {
+      wait(1.25f), call([this] { play(couple_, "showFlower", false); }), wait(5.17f),
+      call([this] { play(couple_, "girlPlayIngWithHairs", true); }), wait(1.0f), call([this] {
         if (couple_.node)
           if (engine::Node* bone = couple_.node->findDescendant("boyMainBone")) bone->setVisible(false);
         showPart(boyFront_, true);
-        if (couple_.node) couple_.node->runAction(engine::MoveTo::create(1.25f, engine::Vec2(200.92f, 263.61f)));
-        if (boyFront_.node) boyFront_.node->runAction(engine::MoveTo::create(1.25f, engine::Vec2(814.3f, 288.33f)));
+        if (couple_.node)
+          couple_.node->runAction(engine::MoveTo::create(1.25f, engine::Vec2(200.92f, 263.61f)));
+        if (boyFront_.node)
+          boyFront_.node->runAction(engine::MoveTo::create(1.25f, engine::Vec2(814.3f, 288.33f)));
       }),
       wait(1.25f), call([this] {
         if (!boyFront_.node) return;
-        boyFront_.node->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            call([this] { play(boyFront_, "breath", false); }), wait(3.33f),
-            call([this] { play(boyFront_, "smell", false); }), wait(3.0f))));
+        boyFront_.node->runAction(engine::RepeatForever::create(
+            engine::Sequence::create(call([this] { play(boyFront_, "breath", false); }), wait(3.33f),
+                                     call([this] { play(boyFront_, "smell", false); }), wait(3.0f))));
       })));
 }
 

@@ -3,8 +3,8 @@
 // button, background music, and the promotion overlay on top (which also handles the
 // back key here). Play requests a banner and leads to the level selection.
 #include "engine/core/Ref.h"
-#include "engine/scenefile/Timeline.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/scenefile/Timeline.h"
 #include "game/toolkit/loadAd.h"
 
 namespace engine {

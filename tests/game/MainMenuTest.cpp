@@ -28,6 +28,12 @@ class MainMenuScreen : public gametest::ShellWorld {
     started_ = now();
     return menu_;
   }
+  // The overlay keeps scene touches off for its first 4 s.
+  game::MainMenu* startLiveMenu() {
+    startMenu();
+    runTo(started_ + 4 + 1.0 / 30);
+    return menu_;
+  }
   engine::ParticleSystem* sparkle() { return menu_->getFingerTrail(); }
   game::MainMenu* menu_ = nullptr;
   double started_ = 0;
@@ -64,12 +70,17 @@ TEST_F(MainMenuScreen, OpeningChoreographyKeepsItsTimes) {
     double at;
   };
   const Step steps[] = {
-      {"title", "anim1", true, 1.0},           {"playBtn", "anim1", true, 1.0},
-      {"moreGames", "anim1", true, 1.0},       {"main", "wakingAnim1", false, 4.0},
-      {"girlWalking", "walkAnim", true, 4.0},  {"boyWalking", "walking", true, 4.0},
-      {"main", "treeAnim", true, 6.0},         {"girlBoyLoveAnim", "showFlower", false, 7.25},
+      {"title", "anim1", true, 1.0},
+      {"playBtn", "anim1", true, 1.0},
+      {"moreGames", "anim1", true, 1.0},
+      {"main", "wakingAnim1", false, 4.0},
+      {"girlWalking", "walkAnim", true, 4.0},
+      {"boyWalking", "walking", true, 4.0},
+      {"main", "treeAnim", true, 6.0},
+      {"girlBoyLoveAnim", "showFlower", false, 7.25},
       {"girlBoyLoveAnim", "girlPlayIngWithHairs", true, 12.42},
-      {"boyFront", "breath", false, 14.67},    {"boyFront", "smell", false, 18.0},
+      {"boyFront", "breath", false, 14.67},
+      {"boyFront", "smell", false, 18.0},
   };
   for (const Step& s : steps) {
     std::vector<double> at = timesWith({"\"ev\":\"anim\"", "\"node\":\"" + std::string(s.node) + "\"",
@@ -101,7 +112,7 @@ TEST_F(MainMenuScreen, OpeningChoreographyKeepsItsTimes) {
 }
 
 TEST_F(MainMenuScreen, SparkleFollowsATouchOffTheButtonsUntilItIsLifted) {
-  startMenu();
+  startLiveMenu();
   touch(TouchPhase::Began, kOpenSky);
   EXPECT_TRUE(sparkle()->isActive());
   EXPECT_EQ(sparkle()->getPosition(), kOpenSky);
@@ -114,13 +125,13 @@ TEST_F(MainMenuScreen, SparkleFollowsATouchOffTheButtonsUntilItIsLifted) {
 
 TEST_F(MainMenuScreen, MoreGamesOpensTheStoreSearchAndLeavesTheMenuInPlace) {
   store().setBoolForKey(keys::kEffectState, true);
-  startMenu();
+  startLiveMenu();
   tap(kMoreGames);
   ASSERT_EQ(platform().urls.size(), 1u);
   EXPECT_EQ(platform().urls[0], "market://search?q=pub:Vostrel");
   EXPECT_EQ(traceWith({"\"ev\":\"effect\"", "sounds/selection.mp3"}).size(), 1u);
   EXPECT_FALSE(sparkle()->isActive()) << "a touch on a button never shows the sparkle";
-  runTo(started_ + 3);
+  runTo(now() + 3);
   EXPECT_EQ(runningName(), "MainMenu");
   tap(kMoreGames);
   EXPECT_EQ(platform().urls.size(), 2u);
@@ -141,6 +152,11 @@ TEST_F(MainMenuScreen, TouchesDisabledIgnoreEveryButton) {
 TEST_F(MainMenuScreen, PlayRequestsTheBannerAndOpensTheSelectionOnce) {
   startMenu();
   runTo(started_ + 2);
+  tap(kPlay);  // still inside the overlay's guard
+  EXPECT_FALSE(store().getBoolForKey(keys::kTouchState, true));
+  runTo(started_ + 4.1);
+  EXPECT_EQ(runningName(), "MainMenu");
+  EXPECT_TRUE(traceWith({"\"ev\":\"effect\"", "sounds/selection.mp3"}).empty());
   double pressed = now();
   tap(kPlay);
   tap(kPlay);  // the first press removed every listener
@@ -168,7 +184,7 @@ TEST_F(MainMenuScreen, PlayRequestsTheBannerAndOpensTheSelectionOnce) {
 TEST_F(MainMenuScreen, PlayWithAKnownBannerSqueezesTheMenuAtOnce) {
   store().setBoolForKey(keys::kScaleY, true);
   store().setIntegerForKey(keys::kAdData, 64);
-  startMenu();
+  startLiveMenu();
   tap(kPlay);
   runTo(now() + 1.1);
   EXPECT_TRUE(traceWith({"\"ev\":\"host_out\"", "loadAdMobBanner"}).empty());

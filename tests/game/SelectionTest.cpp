@@ -21,9 +21,9 @@ constexpr Vec2 kHome{580, 48};
 // Button centres in the placeholder map once it has zoomed out (button i starts level i + 1).
 constexpr Vec2 kButtons[] = {{130, 440}, {300, 440}, {470, 440}, {640, 440}, {810, 440},
                              {810, 230}, {640, 230}, {470, 230}, {300, 230}, {130, 230}};
-constexpr const char* kLevels[] = {"GamePlaySceneSecond",  "GamePlaySceneFirst",  "GamePlaySceneThird",
+constexpr const char* kLevels[] = {"GamePlaySceneSecond",  "GamePlaySceneFirst",   "GamePlaySceneThird",
                                    "GamePlaySceneSixth",   "GamePlaySceneSeventh", "GamePlaySceneMakeUp",
-                                   "GamePlaySceneDressUp", "GamePlaySceneEight",  "GamePlaySceneNinth",
+                                   "GamePlaySceneDressUp", "GamePlaySceneEight",   "GamePlaySceneNinth",
                                    "GamePlaySceneTenth"};
 constexpr double kArmed = 2.33;  // the buttons answer from here on
 
@@ -48,7 +48,8 @@ class SelectionScreen : public gametest::ShellWorld {
   std::string runningLevel() {
     engine::Scene* scene = director().getRunningScene();
     std::string name = runningName();
-    if (name == "StandInScreen" && !scene->getChildren().empty()) return scene->getChildren().front()->getName();
+    if (name == "StandInScreen" && !scene->getChildren().empty())
+      return scene->getChildren().front()->getName();
     return name;
   }
   game::GamePlaySceneSelection* selection_ = nullptr;

@@ -100,7 +100,8 @@ class ShellWorld : public testing::Test {
       return platform;
     };
     engine_ = std::make_unique<engine::Engine>(std::move(options));
-    engine_->trace().addListener([this](std::string_view, const std::string& line) { trace_.push_back(line); });
+    engine_->trace().addListener(
+        [this](std::string_view, const std::string& line) { trace_.push_back(line); });
     host_ = std::make_unique<TracingHostChannel>(engine_->trace());
     // The search paths the application sets at launch.
     for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"})
@@ -147,7 +148,9 @@ class ShellWorld : public testing::Test {
     touch(engine::TouchPhase::Began, p);
     touch(engine::TouchPhase::Ended, p);
   }
-  std::string runningName() const { return engine::Director::describeScene(engine_->director().getRunningScene()); }
+  std::string runningName() const {
+    return engine::Director::describeScene(engine_->director().getRunningScene());
+  }
 
   // Trace lines that contain every fragment, and the simulated time of such a line.
   std::vector<std::string> traceWith(const std::vector<std::string>& fragments) const {

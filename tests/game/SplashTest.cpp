@@ -50,7 +50,8 @@ TEST_F(SplashScreen, EveryStartForgetsThePromotionOfTheRunBefore) {
   // With the download flags cleared the fetcher asks for both files again.
   ASSERT_EQ(http().pending.size(), 2u);
   EXPECT_NE(http().pending[0].url.find("/vostrel_extra/universal/back_exit.xml"), std::string::npos);
-  EXPECT_NE(http().pending[1].url.find("/vostrel_extra/universal/start_universal_landscape.txt"), std::string::npos);
+  EXPECT_NE(http().pending[1].url.find("/vostrel_extra/universal/start_universal_landscape.txt"),
+            std::string::npos);
 }
 
 TEST_F(SplashScreen, MainMenuFollowsSixSecondsAfterTheSplashWasBuiltPlusTheFade) {

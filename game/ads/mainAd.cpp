@@ -1,0 +1,496 @@
+#include "game/ads/mainAd.h"
+
+#include <new>
+#include <utility>
+
+#include "engine/Context.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/events/KeyCode.h"
+#include "engine/events/Touch.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scenefile/SceneReader.h"
+#include "engine/scenefile/Timeline.h"
+#include "engine/services/HttpClient.h"
+#include "engine/services/KeyValueStore.h"
+#include "engine/services/Platform.h"
+#include "engine/ui/Menu.h"
+#include "game/ads/AdMessages.h"
+#include "game/ads/Promotion.h"
+#include "game/ads/StoreLink.h"
+#include "game/ads/exitMenu.h"
+#include "game/app/SettingsKeys.h"
+
+namespace game {
+namespace {
+
+constexpr float kBusySeconds = 4.0f;
+constexpr float kTouchBackSeconds = 0.5f;
+constexpr float kThumbSeconds = 0.7f;
+constexpr float kIconSize = 200;  // the exit icon sheet holds 2 x 2 icons of 200 x 200
+constexpr int kKeyPriority = 3;
+constexpr std::uint8_t kShownOpacity = 251;  // the promotion image counts as up from here
+
+engine::KeyValueStore* store() { return engine::Context::current().store; }
+
+engine::Rect iconRect(int column, int row) {
+  return engine::Rect(kIconSize * float(column), kIconSize * float(row), kIconSize, kIconSize);
+}
+
+bool usable(const engine::HttpResponse* response) {
+  return response && response->succeeded && response->statusCode == 200;
+}
+
+// The touch (world point) lies in the node's bounding box.
+bool hit(engine::Node* node, engine::Vec2 world) {
+  if (!node || !node->getParent()) return false;
+  return node->getBoundingBox().containsPoint(node->getParent()->convertToNodeSpace(world));
+}
+
+// Gives the sprite the image at path; false (logged) when it cannot be loaded.
+bool loadImage(engine::Sprite* sprite, const std::string& path, const char* what) {
+  sprite->setTexture(path);
+  if (sprite->getTexture()) return true;
+  engine::logError("mainAd: %s '%s' could not be loaded", what, path.c_str());
+  return false;
+}
+
+}  // namespace
+
+mainAd* mainAd::createmainAd(engine::Menu* menu, engine::Node* layer) { return create(menu, layer); }
+
+mainAd* mainAd::create(engine::Menu* menu, engine::Node* layer) {
+  mainAd* object = new (std::nothrow) mainAd();
+  if (!object) return nullptr;
+  if (!object->init(menu, layer)) {
+    object->release();
+    return nullptr;
+  }
+  object->autorelease();
+  return object;
+}
+
+engine::Node* mainAd::child(engine::Node* parent, const char* name) const {
+  engine::Node* node = parent ? parent->getChildByName(name) : nullptr;
+  if (!node && parent)
+    engine::logError("mainAd: no node '%s' under '%s' in '%s'", name, parent->getName().c_str(), kSceneFile);
+  return node;
+}
+
+bool mainAd::init(engine::Menu* menu, engine::Node* layer) {
+  if (!loadAd::init()) return false;
+  parentMenu_ = menu;
+  parentLayer_ = layer;
+  thumbSize_ = 150;
+
+  engine::KeyValueStore* s = store();
+  isOnMain_ = s->getBoolForKey(keys::kIsOnMain, false);
+  exitImageReady_ = s->getBoolForKey(keys::kDownloadExitImageComplete, false);
+  adImageReady_ = s->getBoolForKey(keys::kDownloadAdImageComplete, false);
+  thumbReady_ = s->getBoolForKey(keys::kDownloadThumbImageComplete, false);
+
+  auto* touches = engine::EventListenerTouchOneByOne::create();
+  touches->setSwallowTouches(true);
+  touches->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
+    return onTouchBegan(touch, event);
+  };
+  engine::Context::current().events->addEventListenerWithSceneGraphPriority(touches, this);
+  s->setBoolForKey(keys::kIsAdShowing, false);
+
+  isShown_ = false;
+  rule0On_ = false;
+  rule1On_ = true;
+  policyShown_ = true;
+  useCase_ = load_ = show_ = 0;
+
+  root_ = engine::SceneReader::createNode(kSceneFile);
+  if (root_) {
+    root_->setPosition(480, 320);
+    root_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    root_->setGlobalZOrder(20);
+    addChild(root_, 0);
+    timeline_ = engine::SceneReader::createTimeline(kSceneFile);
+    if (timeline_) {
+      root_->runAction(timeline_);
+      timeline_->gotoFrameAndPause(0);
+    }
+    ad_ = dynamic_cast<engine::Sprite*>(child(root_, "ad"));
+    adCross_ = child(ad_, "cross");
+    newImg_ = dynamic_cast<engine::Sprite*>(child(root_, "newImg"));
+    newAppImages_ = child(newImg_, "newAppImages");
+    privacyBtn_ = child(root_, "privacyBtn");
+    engine::Node* modal = child(root_, "modal");
+    modalCross_ = child(modal, "cross");
+    link_ = child(modal, "link");
+    btnOk_ = child(modal, "btnOk");
+    if (link_) link_->setPosition(link_->getPosition() + engine::Vec2(6, 0));
+  }
+  if (!adImageReady_ && ad_) {
+    ad_->setVisible(false);
+    ad_->setOpacity(0);
+  }
+  if (!thumbReady_ && newImg_) {
+    newImg_->setVisible(false);
+    newImg_->setOpacity(0);
+  }
+
+  busy_ = true;
+  disableSceneTouch();
+  after(kBusySeconds, [this] {
+    busy_ = false;
+    enableSceneTouch();
+  });
+
+  engine::WeakPtr<mainAd> self(this);
+  if (s->getStringForKey(keys::kRulesMetaResponce, keys::kNull) == keys::kNull) {
+    loadDefault();
+  } else {
+    Promotion::requestFile(Promotion::kRulesFilePath,
+                           [self](engine::HttpClient* client, const engine::HttpResponse* response) {
+                             if (mainAd* overlay = self.get())
+                               overlay->onHttpRequestCompleted(client, response);
+                           });
+  }
+  if (!exitImageReady_) {
+    loadDefault2();
+  } else {
+    Promotion::requestFile(Promotion::kExitFilePath,
+                           [self](engine::HttpClient* client, const engine::HttpResponse* response) {
+                             if (mainAd* overlay = self.get())
+                               overlay->onHttpRequestCompleted2(client, response);
+                           });
+  }
+  return true;
+}
+
+void mainAd::after(float seconds, std::function<void()> step) {
+  runAction(engine::Sequence::create(engine::DelayTime::create(seconds),
+                                     engine::CallFunc::create(std::move(step))));
+}
+
+// No rules reply will come, so no privacy dialog is pending: the back key goes straight
+// to the exit dialog.
+void mainAd::loadDefault() { policyShown_ = false; }
+
+void mainAd::onHttpRequestCompleted(engine::HttpClient*, const engine::HttpResponse* response) {
+  engine::KeyValueStore* s = store();
+  std::string rules = s->getStringForKey(keys::kRulesMetaResponce, keys::kNull);
+  if (!usable(response) || rules.empty() || rules == keys::kNull) {
+    if (newImg_) newImg_->setOpacity(0);
+    if (privacyBtn_) privacyBtn_->setVisible(true);
+    enableSceneTouch();
+    setScaleY(1.0f);
+    s->setBoolForKey(keys::kIsAdShowing, false);
+    policyShown_ = false;
+    return;
+  }
+  promo::RulesFile parsed = promo::parseRulesFile(rules);
+  rule0On_ = parsed.rule0On;
+  rule1On_ = parsed.rule1On;
+  useCase_ = parsed.useCase;
+  load_ = parsed.load;
+  show_ = parsed.show;
+  s->setIntegerForKey(keys::kUseCase, useCase_);
+  s->setIntegerForKey(keys::kLoad, load_);
+  s->setIntegerForKey(keys::kShow, show_);
+  thumbUrl_ = parsed.thumbUrl;
+  newAppIds_ = parsed.newAppIds;
+  promoAppId_ = parsed.promoAppId;
+  promoImageUrl_ = parsed.promoImageUrl;
+
+  if (thumbReady_ && newImg_) {
+    std::string path = s->getStringForKey(keys::kNewImagePath, keys::kNull);
+    if (path != keys::kNull && loadImage(newImg_, path, "thumbnail sheet")) {
+      newImg_->setTextureRect(engine::Rect(0, float(thumbSize_), float(thumbSize_), float(thumbSize_)));
+      thumbIndex_ = 0;
+      newImg_->setVisible(true);
+      newImg_->setOpacity(255);
+      if (newAppImages_) {
+        newAppImages_->setPosition(75.9f, 85.76f);
+        newAppImages_->setVisible(true);
+        newAppImages_->setOpacity(255);
+      }
+      animateNewApps();
+    }
+  }
+
+  if (!(rule0On_ && rule1On_)) {
+    if (privacyBtn_) privacyBtn_->setVisible(true);
+    s->setBoolForKey(keys::kIsAdShowing, true);
+  }
+  if (promoAppId_.empty()) s->setBoolForKey(keys::kIsAdShowing, false);
+
+  if (adImageReady_ && ad_) {
+    std::string path = s->getStringForKey(keys::kAdImagePath, keys::kNull);
+    if (path != keys::kNull && loadImage(ad_, path, "promotion image")) {
+      enableSceneTouch();
+      after(0.1f, [this] {
+        if (!rule1On_) {
+          if (timeline_) timeline_->play("adIncoming", false);
+        } else if (!rule0On_) {
+          policyShown_ = true;
+          if (timeline_) timeline_->play("policyInComing", false);
+        }
+      });
+    }
+  }
+}
+
+void mainAd::animateNewApps() {
+  runAction(engine::RepeatForever::create(
+      engine::Sequence::create(engine::DelayTime::create(kThumbSeconds), engine::CallFunc::create([this] {
+                                 thumbIndex_ = (thumbIndex_ + 1) % 4;
+                                 float size = float(thumbSize_);
+                                 float x = thumbIndex_ % 2 == 1 ? size : 0;
+                                 float y = thumbIndex_ >= 2 ? size : 0;
+                                 if (newImg_) newImg_->setTextureRect(engine::Rect(x, y, size, size));
+                               }))));
+}
+
+bool mainAd::loadExitLayout(const char* fileName) {
+  exitRoot_ = engine::SceneReader::createNode(fileName);
+  if (!exitRoot_) return false;  // the reader has logged why
+  exitRoot_->setPosition(480, 320);
+  exitRoot_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+  exitRoot_->setGlobalZOrder(20);
+  addChild(exitRoot_, 0);
+  exitTimeline_ = engine::SceneReader::createTimeline(fileName);
+  if (exitTimeline_) {
+    exitRoot_->runAction(exitTimeline_);
+    exitTimeline_->gotoFrameAndPause(0);
+  }
+  text_ = exitRoot_->getChildByName("text");
+  if (!text_) engine::logError("mainAd: no node 'text' in '%s'", fileName);
+  return true;
+}
+
+void mainAd::takePlainExitHandles() {
+  rateus_ = nullptr;
+  exitAd0_ = exitAd1_ = nullptr;
+  yes_ = no_ = nullptr;
+  if (!text_) return;
+  if (engine::Node* question = text_->getChildByName("Sprite_1"))
+    question->setPosition(question->getPosition() + engine::Vec2(0, 80));
+  yes_ = text_->getChildByName("yes");
+  no_ = text_->getChildByName("no");
+}
+
+void mainAd::loadDefault2() {
+  isShown_ = false;
+  busy_ = false;
+  registerKeyListener();
+  if (loadExitLayout(exitMenu::kPlainFile)) takePlainExitHandles();
+}
+
+void mainAd::onHttpRequestCompleted2(engine::HttpClient*, const engine::HttpResponse* response) {
+  if (exitRoot_) return;  // a layout is already up
+  if (!usable(response) || !exitImageReady_) {
+    loadDefault2();
+    return;
+  }
+  std::string exitText = store()->getStringForKey(keys::kRulesExitMetaResponce, keys::kNull);
+  if (!loadExitLayout(exitMenu::kWideFile)) {
+    loadDefault2();
+    return;
+  }
+  if (text_) {
+    rateus_ = text_->getChildByName("rateus");
+    yes_ = text_->getChildByName("yes");
+    no_ = text_->getChildByName("no");
+    exitAd0_ = dynamic_cast<engine::Sprite*>(text_->getChildByName("exitAd_0"));
+    exitAd1_ = dynamic_cast<engine::Sprite*>(text_->getChildByName("exitAd_1"));
+  }
+  exitFile_ = promo::parseExitFile(exitText);
+  registerKeyListener();
+
+  std::string imagePath = store()->getStringForKey(keys::kExitImagePath, keys::kNull);
+  if (imagePath != keys::kNull && exitAd0_ && exitAd1_ && loadImage(exitAd0_, imagePath, "icon sheet") &&
+      loadImage(exitAd1_, imagePath, "icon sheet")) {
+    exitAd0_->setTextureRect(iconRect(0, 0));
+    exitAd1_->setTextureRect(iconRect(1, 0));
+    return;
+  }
+  // Without a usable icon sheet the dialog offers only yes and no.
+  exitRoot_->removeFromParent();
+  exitRoot_ = nullptr;
+  exitTimeline_ = nullptr;
+  text_ = rateus_ = yes_ = no_ = nullptr;
+  exitAd0_ = exitAd1_ = nullptr;
+  if (loadExitLayout(exitMenu::kPlainFile)) takePlainExitHandles();
+}
+
+void mainAd::registerKeyListener() {
+  keyListenerWanted_ = true;
+  if (!keyListener_) {
+    keyListener_ = engine::EventListenerKeyboard::create();
+    keyListener_->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) {
+      onKeyReleased(key, event);
+    };
+  }
+  if (!keyListener_->isRegistered())
+    engine::Context::current().events->addEventListenerWithFixedPriority(keyListener_.get(), kKeyPriority);
+}
+
+void mainAd::removeKeyListener() {
+  if (keyListener_ && keyListener_->isRegistered())
+    if (engine::Context* context = engine::Context::currentOrNull())
+      context->events->removeEventListener(keyListener_.get());
+}
+
+void mainAd::onEnter() {
+  loadAd::onEnter();
+  if (keyListenerWanted_) registerKeyListener();
+}
+
+void mainAd::onExit() {
+  removeKeyListener();
+  loadAd::onExit();
+}
+
+mainAd::~mainAd() { removeKeyListener(); }
+
+bool mainAd::adUp() const { return ad_ && ad_->getOpacity() >= kShownOpacity; }
+
+bool mainAd::canTouch() { return isSceneTouchEnable(); }
+
+void mainAd::closeAd(bool openPromotedApp) {
+  disableSceneTouch();
+  if (timeline_) timeline_->play("adOutGoing", false);
+  after(kTouchBackSeconds, [this, openPromotedApp] {
+    enableSceneTouch();
+    if (openPromotedApp)
+      storelink::openStorePage(promoAppId_, "mainAd: rules file");
+    else
+      isShown_ = false;
+    store()->setBoolForKey(keys::kIsAdShowing, false);
+    if (parentMenu_) parentMenu_->setEnabled(true);
+  });
+}
+
+void mainAd::openPrivacy() {
+  disableSceneTouch();
+  if (privacyBtn_) privacyBtn_->setVisible(false);
+  if (link_) link_->setVisible(true);
+  if (timeline_) timeline_->play("policyInComing", false);
+  store()->setBoolForKey(keys::kIsAdShowing, true);
+  policyShown_ = true;
+  after(kTouchBackSeconds, [this] {
+    enableSceneTouch();
+    if (parentMenu_) parentMenu_->setEnabled(true);
+  });
+}
+
+void mainAd::closePrivacy() {
+  if (privacyBtn_) privacyBtn_->setVisible(true);
+  if (link_) link_->setVisible(false);
+  policyShown_ = false;
+  if (timeline_) timeline_->play("policyOutGoing", false);
+  after(kTouchBackSeconds, [this] {
+    enableSceneTouch();
+    store()->setBoolForKey(keys::kIsAdShowing, false);
+    if (parentMenu_) parentMenu_->setEnabled(true);
+  });
+}
+
+void mainAd::openExit() {
+  if (exitAd0_ && exitAd1_) {
+    row_ = int(engine::rand48() % 2);
+    exitAd0_->setTextureRect(iconRect(0, row_));
+    exitAd1_->setTextureRect(iconRect(1, row_));
+  }
+  isShown_ = true;
+  ads::sendAdSignal(ads::kHideAd);
+  if (parentLayer_) parentLayer_->setScaleY(1.0f);
+  disableSceneTouch();
+  if (exitTimeline_) exitTimeline_->play("exitIn", false);
+  if (parentMenu_) parentMenu_->setEnabled(false);
+}
+
+// The overlay is built before the menu marks itself as the main screen, so both keys are
+// read again here.
+void mainAd::closeExit() {
+  isShown_ = false;
+  isOnLoading_ = store()->getBoolForKey(keys::kIsOnLoading, false);
+  isOnMain_ = store()->getBoolForKey(keys::kIsOnMain, false);
+  ads::sendAdSignal(ads::kShowAd);
+  if (parentLayer_) setSceneScale(parentLayer_);
+  if (isOnMain_ || isOnLoading_) {
+    ads::sendAdSignal(ads::kHideAd);
+    if (parentLayer_) parentLayer_->setScaleY(1.0f);
+  }
+  after(kTouchBackSeconds, [this] { enableSceneTouch(); });
+  if (exitTimeline_) exitTimeline_->play("exitOut", false);
+  if (parentMenu_) parentMenu_->setEnabled(true);
+}
+
+bool mainAd::exitButtons(engine::Touch* touch) {
+  engine::Vec2 p = touch->getLocation();
+  if (hit(no_, p)) {
+    closeExit();
+  } else if (hit(rateus_, p)) {
+    closeExit();
+    storelink::openStorePage(storelink::kOwnAppId, "mainAd: rate us");
+  } else if (hit(exitAd0_, p)) {
+    closeExit();
+    storelink::openStorePage(exitFile_.ids[row_ == 0 ? 0 : 2], "mainAd: exit file");
+  } else if (hit(exitAd1_, p)) {
+    closeExit();
+    storelink::openStorePage(exitFile_.ids[row_ == 0 ? 1 : 3], "mainAd: exit file");
+  } else if (hit(yes_, p)) {
+    engine::Context& context = engine::Context::current();
+    context.director->end();
+    context.platform->endProcess(0);
+  }
+  return false;
+}
+
+bool mainAd::onTouchBegan(engine::Touch* touch, engine::Event*) {
+  if (busy_) return false;
+  engine::Vec2 p = touch->getLocation();
+  if (canTouch() && adUp() && hit(adCross_, p)) {
+    closeAd(false);
+  } else if (canTouch() && adUp() && hit(ad_, p)) {
+    closeAd(true);
+  } else if (isShown_) {
+    exitButtons(touch);
+  } else if (canTouch() && newImg_ && newImg_->isVisible() && !policyShown_ && hit(newImg_, p)) {
+    disableSceneTouch();
+    storelink::openStorePage(newAppIds_[std::size_t(thumbIndex_)], "mainAd: rules file");
+    after(kTouchBackSeconds, [this] {
+      enableSceneTouch();
+      if (parentMenu_) parentMenu_->setEnabled(true);
+    });
+  } else if (canTouch() && privacyBtn_ && privacyBtn_->isVisible() && hit(privacyBtn_, p)) {
+    openPrivacy();
+  } else if (canTouch() && policyShown_ && (hit(modalCross_, p) || hit(btnOk_, p))) {
+    closePrivacy();
+  } else if (canTouch() && link_ && link_->isVisible() && hit(link_, p)) {
+    link_->setVisible(false);
+    engine::Context::current().platform->openURL(kPrivacyPage);
+    after(0.2f, [this] { enableSceneTouch(); });
+    policyShown_ = false;
+    if (timeline_) timeline_->play("policyOutGoing", false);
+    if (privacyBtn_) privacyBtn_->setVisible(true);
+  }
+  return false;
+}
+
+void mainAd::onKeyReleased(engine::KeyCode key, engine::Event*) {
+  if (key != engine::KeyCode::Back && key != engine::KeyCode::Backspace) return;
+  if (adUp() && (adImageReady_ || thumbReady_)) {
+    closeAd(false);
+  } else if (policyShown_) {
+    closePrivacy();
+  } else if (exitRoot_) {
+    if (isShown_)
+      closeExit();
+    else
+      openExit();
+  }
+}
+
+}  // namespace game

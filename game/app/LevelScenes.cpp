@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "game/app/ScreenFlow.h"
+#include "game/levels/GamePlaySceneEight.h"
 #include "game/levels/GamePlaySceneMakeUp.h"
 #include "game/levels/GamePlaySceneSecond.h"
 #include "game/toolkit/Creation.h"
@@ -28,7 +29,6 @@ class GamePlaySceneThird final : public StandInLevel {};
 class GamePlaySceneSixth final : public StandInLevel {};
 class GamePlaySceneSeventh final : public StandInLevel {};
 class GamePlaySceneDressUp final : public StandInLevel {};
-class GamePlaySceneEight final : public StandInLevel {};
 class GamePlaySceneNinth final : public StandInLevel {};
 class GamePlaySceneTenth final : public StandInLevel {};
 
@@ -53,7 +53,7 @@ engine::Scene* createLevelScene(int n) {
     case 5: return standIn<GamePlaySceneSeventh>("GamePlaySceneSeventh");
     case 6: return GamePlaySceneMakeUp::createScene();
     case 7: return standIn<GamePlaySceneDressUp>("GamePlaySceneDressUp");
-    case 8: return standIn<GamePlaySceneEight>("GamePlaySceneEight");
+    case 8: return GamePlaySceneEight::createScene();
     case 9: return standIn<GamePlaySceneNinth>("GamePlaySceneNinth");
     case 10: return standIn<GamePlaySceneTenth>("GamePlaySceneTenth");
     default: return nullptr;

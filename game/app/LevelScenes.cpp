@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "game/app/ScreenFlow.h"
 #include "game/levels/GamePlaySceneEight.h"
+#include "game/levels/GamePlaySceneFirst.h"
 #include "game/levels/GamePlaySceneMakeUp.h"
 #include "game/levels/GamePlaySceneSecond.h"
 #include "game/toolkit/Creation.h"
@@ -24,7 +25,6 @@ class StandInLevel : public loadAd {
   }
 };
 
-class GamePlaySceneFirst final : public StandInLevel {};
 class GamePlaySceneThird final : public StandInLevel {};
 class GamePlaySceneSixth final : public StandInLevel {};
 class GamePlaySceneSeventh final : public StandInLevel {};
@@ -47,7 +47,7 @@ engine::Scene* standIn(const char* name) {
 engine::Scene* createLevelScene(int n) {
   switch (n) {
     case 1: return GamePlaySceneSecond::createScene();
-    case 2: return standIn<GamePlaySceneFirst>("GamePlaySceneFirst");
+    case 2: return GamePlaySceneFirst::createScene();
     case 3: return standIn<GamePlaySceneThird>("GamePlaySceneThird");
     case 4: return standIn<GamePlaySceneSixth>("GamePlaySceneSixth");
     case 5: return standIn<GamePlaySceneSeventh>("GamePlaySceneSeventh");

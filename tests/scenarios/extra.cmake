@@ -15,3 +15,17 @@ add_test(NAME scenario.shell_flow
     --writable ${MOX_SCENARIO_RUNS}/shell-data
   WORKING_DIRECTORY ${MOX_SCENARIO_RUNS})
 set_tests_properties(scenario.shell_flow PROPERTIES LABELS game TIMEOUT 120)
+
+# mox_level_scenario(NAME SCRIPT CHECK_ARGS...): plays a level to its popup and checks the
+# trace with check_level.py (--level CLASS --number N --next CLASS ...).
+function(mox_level_scenario name script)
+  add_test(NAME scenario.${name}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_level.py
+      $<TARGET_FILE:moxelund_desktop> ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${script} ${MOX_SCENARIO_RUNS}/${name}
+      ${ARGN})
+  set_tests_properties(scenario.${name} PROPERTIES LABELS game TIMEOUT 300)
+endfunction()
+
+# Level 1: the popup 5.15 s after the stamp line, and next opens level 2.
+mox_level_scenario(level1 level1.txt --level GamePlaySceneSecond --number 1 --next GamePlaySceneFirst
+  --popup-after sounds/girl-awake-up/stamp-apply.mp3 5.15)

@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""Plays a level's scenario through the headless driver (--strict) and checks its trace:
+the level is reached and writes its "currScene"; the level-complete popup opens exactly
+once, with the level's number image; its next button leads to the given class, which is
+ready after the 0.5 s fade; optionally the popup's delay after a given effect.
+
+usage: check_level.py DRIVER SCRIPT RUN_DIR --level CLASS --number N --next CLASS
+                      [--curr-scene N] [--popup-after FILE SECONDS]
+The script must `probe levelNo` once the popup is up.
+"""
+import argparse
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+FRAME = 1.0 / 30
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("driver")
+    ap.add_argument("script")
+    ap.add_argument("run_dir")
+    ap.add_argument("--level", required=True)
+    ap.add_argument("--number", type=int, required=True)
+    ap.add_argument("--next", required=True)
+    ap.add_argument("--curr-scene", type=int)
+    ap.add_argument("--popup-after", nargs=2, metavar=("FILE", "SECONDS"))
+    args = ap.parse_args()
+
+    writable = os.path.join(args.run_dir, "data")
+    shutil.rmtree(writable, ignore_errors=True)
+    os.makedirs(args.run_dir, exist_ok=True)
+    trace_path = os.path.join(args.run_dir, "trace.jsonl")
+    run = subprocess.run([args.driver, "--headless", "--strict", "--seed", "1", "--script", args.script,
+                          "--trace", trace_path, "--writable", writable],
+                         capture_output=True, text=True, cwd=args.run_dir)
+    if run.returncode != 0:
+        fail("driver exited %d: %s" % (run.returncode, run.stderr[-2000:]))
+    with open(trace_path) as f:
+        events = [json.loads(line) for line in f if line.strip()]
+
+    entered = [i for i, e in enumerate(events) if e["ev"] == "ready" and e["name"] == args.level]
+    if len(entered) != 1:
+        fail("%s was ready %d times, expected once" % (args.level, len(entered)))
+    start = entered[0]
+    curr = args.number if args.curr_scene is None else args.curr_scene
+    if not any(e["ev"] == "store" and e["key"] == "currScene" and e["value"] == curr for e in events[:start]):
+        fail('"currScene" = %d was not written when %s was built' % (curr, args.level))
+
+    opened = [i for i, e in enumerate(events)
+              if i > start and e["ev"] == "anim" and e["node"] == "levelUpMenu" and e["name"] == "enter"]
+    if len(opened) != 1:
+        fail("the popup opened %d times, expected once" % len(opened))
+    popup = opened[0]
+    numbers = [e for e in events[popup:] if e["ev"] == "node" and e["path"] == "levelNo"]
+    want = "levelupNumebrs/%d.png" % args.number
+    if not numbers or numbers[0].get("texture") != want:
+        fail("the popup's number is %s, expected %s" % (numbers[0].get("texture") if numbers else "not probed", want))
+
+    if args.popup_after:
+        cue, seconds = args.popup_after[0], float(args.popup_after[1])
+        cues = [e["t"] for e in events[start:popup] if e["ev"] == "effect" and e["file"] == cue]
+        if not cues:
+            fail("no effect %s before the popup" % cue)
+        delay = events[popup]["t"] - cues[-1]
+        if abs(delay - seconds) > 2 * FRAME + 1e-6:
+            fail("the popup opened %.4f s after %s, expected %.2f" % (delay, cue, seconds))
+
+    changes = [e for e in events[popup:] if e["ev"] == "scene"]
+    if not changes or changes[0]["name"] != args.next:
+        fail("after the popup the scene changed to %s, expected %s" % (changes[0]["name"] if changes else "nothing",
+                                                                        args.next))
+    ready = [e for e in events[popup:] if e["ev"] == "ready" and e["name"] == args.next]
+    if not ready or abs(ready[0]["t"] - changes[0]["t"] - 0.5) > FRAME + 1e-6:
+        fail("%s was not ready 0.5 s after the change" % args.next)
+    print("%s: popup %d once, next leads to %s" % (args.level, args.number, args.next))
+
+
+if __name__ == "__main__":
+    main()

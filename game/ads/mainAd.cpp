@@ -188,6 +188,8 @@ void mainAd::onHttpRequestCompleted(engine::HttpClient*, const engine::HttpRespo
     policyShown_ = false;
     return;
   }
+  // The reply is handled: the privacy dialog is up only if it comes in below.
+  policyShown_ = false;
   promo::RulesFile parsed = promo::parseRulesFile(rules);
   rule0On_ = parsed.rule0On;
   rule1On_ = parsed.rule1On;

@@ -3,11 +3,13 @@
 trace: the level became ready, no level-complete popup was shown, a photo was captured,
 the probed nodes ended in the expected state and the next button led to the next level.
 
-usage: check_freeplay.py DRIVER SCRIPT RUN_DIR LEVEL NEXT [PATH:FIELD=VALUE ...]
+usage: check_freeplay.py DRIVER SCRIPT RUN_DIR LEVEL CURR_SCENE NEXT [PATH:FIELD=VALUE ...]
+CURR_SCENE is the "currScene" value the level writes when it is built.
 Each PATH:FIELD=VALUE is checked against the last probe of PATH (values compare as text).
 """
 import json
 import os
+import shutil
 import subprocess
 import sys
 
@@ -17,11 +19,13 @@ def fail(message):
     sys.exit(1)
 
 
-def main(driver, script, run_dir, level, next_level, expectations):
+def main(driver, script, run_dir, level, curr_scene, next_level, expectations):
     os.makedirs(run_dir, exist_ok=True)
     trace = os.path.join(run_dir, level + ".jsonl")
+    writable = os.path.join(run_dir, level + "-data")
+    shutil.rmtree(writable, ignore_errors=True)
     run = subprocess.run([driver, "--headless", "--strict", "--seed", "6", "--script", script, "--trace", trace,
-                          "--writable", os.path.join(run_dir, level + "-data")],
+                          "--writable", writable],
                          cwd=run_dir, capture_output=True, text=True)
     if run.returncode != 0:
         fail("driver exited %d: %s" % (run.returncode, run.stderr[-2000:]))
@@ -34,6 +38,13 @@ def main(driver, script, run_dir, level, next_level, expectations):
     ready = [i for i, e in enumerate(events) if e["ev"] == "ready" and e["name"] == level]
     if len(ready) != 1:
         fail("%s became ready %d times" % (level, len(ready)))
+    built = max(i for i, e in enumerate(events[:ready[0]]) if e["ev"] == "scene")
+    if events[built]["name"] != level:
+        fail("the scene change before %s is ready names %s" % (level, events[built]["name"]))
+    # The level is built (and writes its number) just before the change to it is requested.
+    writes = [e["value"] for e in events[:built] if e["ev"] == "store" and e["key"] == "currScene"]
+    if not writes or writes[-1] != int(curr_scene):
+        fail('%s did not write "currScene" = %s (last write: %s)' % (level, curr_scene, writes[-1:]))
     during = events[ready[0]:]
     scenes = [e["name"] for e in during if e["ev"] == "scene"]
     if not scenes or scenes[0] != next_level:
@@ -68,7 +79,7 @@ def _same_number(got, value):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 6:
+    if len(sys.argv) < 7:
         print(__doc__)
         sys.exit(2)
-    main(sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5], sys.argv[6:])
+    main(sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5], sys.argv[6], sys.argv[7:])

@@ -29,3 +29,7 @@ endfunction()
 # Level 1: the popup 5.15 s after the stamp line, and next opens level 2.
 mox_level_scenario(level1 level1.txt --level GamePlaySceneSecond --number 1 --next GamePlaySceneFirst
   --popup-after sounds/girl-awake-up/stamp-apply.mp3 5.15)
+
+# Level 4: the popup 12 s after the second slice is touched, and next opens level 5.
+mox_level_scenario(spa spa.txt --level GamePlaySceneSixth --number 4 --next GamePlaySceneSeventh
+  --popup-after sounds/spa-scene/cocumber-apply.mp3 12)

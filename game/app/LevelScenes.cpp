@@ -8,6 +8,7 @@
 #include "game/levels/GamePlaySceneFirst.h"
 #include "game/levels/GamePlaySceneMakeUp.h"
 #include "game/levels/GamePlaySceneSecond.h"
+#include "game/levels/GamePlaySceneSixth.h"
 #include "game/toolkit/Creation.h"
 #include "game/toolkit/loadAd.h"
 
@@ -26,7 +27,6 @@ class StandInLevel : public loadAd {
 };
 
 class GamePlaySceneThird final : public StandInLevel {};
-class GamePlaySceneSixth final : public StandInLevel {};
 class GamePlaySceneSeventh final : public StandInLevel {};
 class GamePlaySceneDressUp final : public StandInLevel {};
 class GamePlaySceneNinth final : public StandInLevel {};
@@ -49,7 +49,7 @@ engine::Scene* createLevelScene(int n) {
     case 1: return GamePlaySceneSecond::createScene();
     case 2: return GamePlaySceneFirst::createScene();
     case 3: return standIn<GamePlaySceneThird>("GamePlaySceneThird");
-    case 4: return standIn<GamePlaySceneSixth>("GamePlaySceneSixth");
+    case 4: return GamePlaySceneSixth::createScene();
     case 5: return standIn<GamePlaySceneSeventh>("GamePlaySceneSeventh");
     case 6: return GamePlaySceneMakeUp::createScene();
     case 7: return standIn<GamePlaySceneDressUp>("GamePlaySceneDressUp");

@@ -33,3 +33,6 @@ mox_level_scenario(level1 level1.txt --level GamePlaySceneSecond --number 1 --ne
 # Level 4: the popup 12 s after the second slice is touched, and next opens level 5.
 mox_level_scenario(spa spa.txt --level GamePlaySceneSixth --number 4 --next GamePlaySceneSeventh
   --popup-after sounds/spa-scene/cocumber-apply.mp3 12)
+
+# The free-play levels 6 and 7 (no popup).
+include(${CMAKE_CURRENT_LIST_DIR}/freeplay.cmake)

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(id.find("</ids>") == std::string::npos);
     if (i == 0 && !id.empty()) check(text.find("<ids>") != std::string_view::npos);
     if (auto link = game::storelink::marketLink(id))
-      check(link->rfind("market://details?id=", 0) == 0 && link->find_first_of("&#/ :", 20) == std::string::npos);
+      check(link->rfind("market://details?id=", 0) == 0 &&
+            link->find_first_of("&#/ :", 20) == std::string::npos);
   }
   check(exit.imageUrl.find("</img>") == std::string::npos);
   check(exit.imageUrl.size() <= size);

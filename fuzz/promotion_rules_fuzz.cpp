@@ -22,7 +22,8 @@ void checkSplit(std::string_view text, std::string_view delimiter) {
   std::string joined = table.tokens[0];
   for (std::size_t i = 1; i < table.count; ++i) joined += std::string(delimiter) + table.tokens[i];
   check(joined == text);
-  for (std::size_t i = 0; i + 1 < table.count; ++i) check(table.tokens[i].find(delimiter) == std::string::npos);
+  for (std::size_t i = 0; i + 1 < table.count; ++i)
+    check(table.tokens[i].find(delimiter) == std::string::npos);
 }
 
 }  // namespace

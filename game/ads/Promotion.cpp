@@ -52,8 +52,9 @@ void Promotion::requestFile(const std::string& path, Reply reply) {
     return;
   }
   client->setConnectTimeout(kTimeoutSeconds);
-  client->get(context.contentServer + path, kRequestTag,
-              [client, reply = std::move(reply)](const engine::HttpResponse& response) { reply(client, &response); });
+  client->get(
+      context.contentServer + path, kRequestTag,
+      [client, reply = std::move(reply)](const engine::HttpResponse& response) { reply(client, &response); });
 }
 
 Promotion* Promotion::instance() {
@@ -68,14 +69,17 @@ void Promotion::callForLinks() {
   engine::KeyValueStore* s = store();
   std::weak_ptr<bool> alive = token();
   if (!s->getBoolForKey(keys::kDownloadExitImageComplete, false)) {
-    requestFile(kExitFilePath, [this, alive](engine::HttpClient* client, const engine::HttpResponse* response) {
-      if (!alive.expired()) onHttpRequestCompleted(client, response);
-    });
+    requestFile(kExitFilePath,
+                [this, alive](engine::HttpClient* client, const engine::HttpResponse* response) {
+                  if (!alive.expired()) onHttpRequestCompleted(client, response);
+                });
   }
-  if (!(s->getBoolForKey(keys::kDownloadAdImageComplete, false) && s->getBoolForKey(keys::kLoadingImages, false))) {
-    requestFile(kRulesFilePath, [this, alive](engine::HttpClient* client, const engine::HttpResponse* response) {
-      if (!alive.expired()) onHttpRequestCompleted2(client, response);
-    });
+  if (!(s->getBoolForKey(keys::kDownloadAdImageComplete, false) &&
+        s->getBoolForKey(keys::kLoadingImages, false))) {
+    requestFile(kRulesFilePath,
+                [this, alive](engine::HttpClient* client, const engine::HttpResponse* response) {
+                  if (!alive.expired()) onHttpRequestCompleted2(client, response);
+                });
   }
 }
 
@@ -91,7 +95,8 @@ void Promotion::onHttpRequestCompleted(engine::HttpClient*, const engine::HttpRe
   if (exitFile_.truncated)
     engine::logError("Promotion: %s holds more than %zu comma tokens; the rest is ignored", kExitFilePath,
                      promo::kTableSize);
-  if (exitFile_.imageUrl.empty()) engine::logError("Promotion: %s names no icon sheet (<img>...</img>)", kExitFilePath);
+  if (exitFile_.imageUrl.empty())
+    engine::logError("Promotion: %s names no icon sheet (<img>...</img>)", kExitFilePath);
   exitParsed_ = true;
   downLoadImageExit();
 }
@@ -150,8 +155,8 @@ void Promotion::downLoadImageThumb() {
   instance()->downloadImageFromUrl({rulesFile_.thumbUrl}, {kThumbImageFile}, kThumbBatch);
 }
 
-void Promotion::downloadImageFromUrl(const std::vector<std::string>& urls, const std::vector<std::string>& fileNames,
-                                     const std::string& batchId) {
+void Promotion::downloadImageFromUrl(const std::vector<std::string>& urls,
+                                     const std::vector<std::string>& fileNames, const std::string& batchId) {
   engine::Context& context = engine::Context::current();
   engine::Downloader* downloader = context.downloader;
   if (!downloader) return;

@@ -41,8 +41,9 @@ class Promotion {
   static void resetInstance();
 
   void callForLinks();  // starts the fetches that are still needed
-  void onHttpRequestCompleted(engine::HttpClient* client, const engine::HttpResponse* response);   // exit file
-  void onHttpRequestCompleted2(engine::HttpClient* client, const engine::HttpResponse* response);  // rules file
+  void onHttpRequestCompleted(engine::HttpClient* client, const engine::HttpResponse* response);  // exit file
+  void onHttpRequestCompleted2(engine::HttpClient* client,
+                               const engine::HttpResponse* response);  // rules file
 
   // Each starts its image download once per process.
   void downLoadImageExit();

@@ -64,7 +64,9 @@ bool exitMenu::init(engine::Menu* menu, engine::Node* layer) {
 
   auto* touches = engine::EventListenerTouchOneByOne::create();
   touches->setSwallowTouches(true);
-  touches->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
+  touches->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
+    return onTouchBegan(touch, event);
+  };
   engine::Context::current().events->addEventListenerWithSceneGraphPriority(touches, this);
 
   Promotion::instance()->callForLinks();
@@ -80,10 +82,11 @@ bool exitMenu::init(engine::Menu* menu, engine::Node* layer) {
   row_ = 0;
   disableSceneTouch();
   // An open dialog keeps the scene's touches off until it closes.
-  runAction(engine::Sequence::create(engine::DelayTime::create(kBusySeconds), engine::CallFunc::create([this] {
-                                       busy_ = false;
-                                       if (!isShown_) enableSceneTouch();
-                                     })));
+  runAction(
+      engine::Sequence::create(engine::DelayTime::create(kBusySeconds), engine::CallFunc::create([this] {
+                                 busy_ = false;
+                                 if (!isShown_) enableSceneTouch();
+                               })));
 
   if (!exitImageReady_) {
     loadDefault();
@@ -180,7 +183,9 @@ void exitMenu::registerKeyListener() {
   keyListenerWanted_ = true;
   if (!keyListener_) {
     keyListener_ = engine::EventListenerKeyboard::create();
-    keyListener_->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
+    keyListener_->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) {
+      onKeyReleased(key, event);
+    };
   }
   if (!keyListener_->isRegistered())
     engine::Context::current().events->addEventListenerWithFixedPriority(keyListener_.get(), kKeyPriority);

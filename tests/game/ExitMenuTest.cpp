@@ -55,7 +55,8 @@ class SentMessages : public game::HostChannel {
   std::vector<std::string> names;
 };
 
-constexpr const char* kExitText = "<ids>com.e.zero,bad&id,com.e.two,bad id</ids><img>http://content.test/s.png</img>";
+constexpr const char* kExitText =
+    "<ids>com.e.zero,bad&id,com.e.two,bad id</ids><img>http://content.test/s.png</img>";
 
 class ExitDialog : public gametest::ShellWorld {
  protected:
@@ -215,8 +216,8 @@ TEST_F(ExitDialog, WideDialogIgnoresTouchesForThreeSecondsThenOpensTheStore) {
   EXPECT_FALSE(touchOn());  // the open dialog keeps the scene's touches off
   tap(centreOf("exitAd_0"));
   EXPECT_FALSE(dialog_->isShown());
-  EXPECT_EQ(platform().urls,
-            std::vector<std::string>{row == 0 ? "market://details?id=com.e.zero" : "market://details?id=com.e.two"});
+  EXPECT_EQ(platform().urls, std::vector<std::string>{row == 0 ? "market://details?id=com.e.zero"
+                                                               : "market://details?id=com.e.two"});
 }
 
 TEST_F(ExitDialog, RemoteIdentifiersThatAreNotPlainAreNotOpened) {
@@ -275,12 +276,12 @@ TEST_P(PlainFallback, WithoutAUsableExitImageThePlainLayoutIsUsed) {
   EXPECT_FALSE(dialog_->isShown());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlainFallback,
-                         testing::Values(LayoutCase{"NoNetwork", false, 0, "sheet"},
-                                         LayoutCase{"ExitFile404", true, 404, "sheet"},
-                                         LayoutCase{"ImagePathNULL", true, 200, "NULL"},
-                                         LayoutCase{"ImageUnreadable", true, 200, "/nonexistent/exitImage.png"}),
-                         [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlainFallback,
+    testing::Values(LayoutCase{"NoNetwork", false, 0, "sheet"}, LayoutCase{"ExitFile404", true, 404, "sheet"},
+                    LayoutCase{"ImagePathNULL", true, 200, "NULL"},
+                    LayoutCase{"ImageUnreadable", true, 200, "/nonexistent/exitImage.png"}),
+    [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ExitDialog, YesEndsTheMainLoopAndTheProcessWithStatusZero) {
   build();

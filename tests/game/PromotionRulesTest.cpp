@@ -47,10 +47,16 @@ TEST(PromotionRules, IntegersReadLikeAtoi) {
     std::string text;
     int value;
   };
-  const std::vector<Case> cases = {{"3", 3},          {"  12abc", 12},         {"abc", 0},
-                                   {"", 0},           {"-4", -4},              {"+7", 7},
-                                   {"\t\n 5 6", 5},   {"99999999999999", 2147483647},
-                                   {"-99999999999999", -2147483647 - 1}, {"- 3", 0}};
+  const std::vector<Case> cases = {{"3", 3},
+                                   {"  12abc", 12},
+                                   {"abc", 0},
+                                   {"", 0},
+                                   {"-4", -4},
+                                   {"+7", 7},
+                                   {"\t\n 5 6", 5},
+                                   {"99999999999999", 2147483647},
+                                   {"-99999999999999", -2147483647 - 1},
+                                   {"- 3", 0}};
   for (const Case& c : cases) EXPECT_EQ(game::promo::leadingInt(c.text), c.value) << c.text;
 }
 
@@ -125,7 +131,8 @@ TEST(PromotionRules, ExitFileIdentifiersAndIconSheet) {
 TEST(StoreLink, OnlyPlainIdentifiersMakeLinks) {
   EXPECT_EQ(game::storelink::marketLink("com.Vostrel.Moxelund"), "market://details?id=com.Vostrel.Moxelund");
   EXPECT_EQ(game::storelink::marketLink("a_1.B"), "market://details?id=a_1.B");
-  for (const char* bad : {"", "com.a&referrer=x", "com.a b", "../x", "com.a\n", "x:y", "com/a", "id=1", "\xc3\xa9"})
+  for (const char* bad :
+       {"", "com.a&referrer=x", "com.a b", "../x", "com.a\n", "x:y", "com/a", "id=1", "\xc3\xa9"})
     EXPECT_FALSE(game::storelink::marketLink(bad).has_value()) << bad;
 }
 

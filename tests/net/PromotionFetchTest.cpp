@@ -132,9 +132,8 @@ class PromotionFetch : public testing::Test {
     resetLikeTheSplash();
   }
   void resetLikeTheSplash() {
-    for (const char* key :
-         {keys::kRulesMetaResponce, keys::kRulesExitMetaResponce, keys::kExitImagePath, keys::kAdImagePath,
-          keys::kNewImagePath})
+    for (const char* key : {keys::kRulesMetaResponce, keys::kRulesExitMetaResponce, keys::kExitImagePath,
+                            keys::kAdImagePath, keys::kNewImagePath})
       store().setStringForKey(key, keys::kNull);
     store().setBoolForKey(keys::kLoadingImages, true);
     store().setBoolForKey(keys::kDownloadAdImageComplete, false);
@@ -145,14 +144,17 @@ class PromotionFetch : public testing::Test {
   void serve(const std::string& path, const std::string& body) {
     std::ofstream(root_ + path, std::ios::binary) << body;
   }
-  void mode(const std::string& path, const std::string& line) { std::ofstream(root_ + path + ".mode") << line; }
+  void mode(const std::string& path, const std::string& line) {
+    std::ofstream(root_ + path + ".mode") << line;
+  }
   void serveSheet(const std::string& path) {
     std::vector<std::uint8_t> rgba(400 * 400 * 4, 200);
     ASSERT_TRUE(engine::writePng(root_ + path, rgba, 400, 400));
   }
   std::string url(const std::string& path) const { return server_->base() + path; }
   std::string rulesWith(const std::string& thumb, const std::string& ad) const {
-    return "r0=on|r1=off|useCase=3|load=4|show=2|new=com.n.one,com.n.two|thumb=" + thumb + "|app=com.p.app|ad=" + ad;
+    return "r0=on|r1=off|useCase=3|load=4|show=2|new=com.n.one,com.n.two|thumb=" + thumb +
+           "|app=com.p.app|ad=" + ad;
   }
   std::string exitFile() const {
     return "<ids>com.e.zero,com.e.one,com.e.two,com.e.three</ids><img>" + url("/img/sheet.png") + "</img>";
@@ -164,7 +166,8 @@ class PromotionFetch : public testing::Test {
   int countNet(const std::string& kind, const std::string& fragment) const {
     int n = 0;
     for (const std::string& line : net_)
-      n += line.find("\"ev\":\"" + kind + "\"") != std::string::npos && line.find(fragment) != std::string::npos;
+      n += line.find("\"ev\":\"" + kind + "\"") != std::string::npos &&
+           line.find(fragment) != std::string::npos;
     return n;
   }
   engine::KeyValueStore& store() { return *world_->context().store; }

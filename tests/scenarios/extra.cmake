@@ -30,6 +30,10 @@ endfunction()
 mox_level_scenario(level1 level1.txt --level GamePlaySceneSecond --number 1 --next GamePlaySceneFirst
   --popup-after sounds/girl-awake-up/stamp-apply.mp3 5.15)
 
+# Level 2: the popup 4.25 s after the third item goes into the bag, and next opens level 3.
+mox_level_scenario(office office.txt --level GamePlaySceneFirst --number 2 --next GamePlaySceneThird
+  --popup-after "sounds/girl-office-scene/speaking/enter-items-in-bag (2).mp3" 4.25)
+
 # Level 4: the popup 12 s after the second slice is touched, and next opens level 5.
 mox_level_scenario(spa spa.txt --level GamePlaySceneSixth --number 4 --next GamePlaySceneSeventh
   --popup-after sounds/spa-scene/cocumber-apply.mp3 12)

@@ -169,14 +169,15 @@ void exitMenu::onHttpRequestCompleted(engine::HttpClient*, const engine::HttpRes
     exitAd1_->setTextureRect(iconRect(1, 0));
     return;
   }
-  // Without a usable icon sheet the dialog offers only yes and no.
+  // Without a usable icon sheet the dialog offers only yes and no (the key listener is
+  // registered already, so loadDefault adds no second one).
   root_->removeFromParent();
   root_ = nullptr;
   timeline_ = nullptr;
   text_ = nullptr;
   rateus_ = yes_ = no_ = nullptr;
   exitAd0_ = exitAd1_ = nullptr;
-  if (loadLayout(kPlainFile)) takePlainHandles();
+  loadDefault();
 }
 
 void exitMenu::registerKeyListener() {

@@ -269,6 +269,7 @@ TEST_P(PlainFallback, WithoutAUsableExitImageThePlainLayoutIsUsed) {
   if (c.online) answerExitFile(c.status);
   ASSERT_NE(dialog_->getRoot(), nullptr);
   EXPECT_FALSE(dialog_->isWideLayout());
+  EXPECT_FALSE(dialog_->isBusy());  // answers at once
   EXPECT_EQ(dialog_->getText()->getChildByName("Sprite_1")->getPosition(), Vec2(260, 250));
   back();
   EXPECT_TRUE(dialog_->isShown());

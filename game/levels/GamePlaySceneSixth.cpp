@@ -162,17 +162,16 @@ void GamePlaySceneSixth::addTasks() {
     effect("sounds/spa-scene/speaking/mask.mp3");
     playScene("faceDrop", false);
     playEffect("sounds/spa-scene/drop.mp3", true);
-    after(6.66f,
-          [this] {
-            stopAllEffect();
-            completionCue();
-          })
-        .then(1, [this] { playScene("btnsBack", false); })
-        .then(1, [this] {
-          show("gelHand");
-          shake("gelHand", 7, 0, 0.35f);
-          tasks_.arm(Task::GelHand);
-        });
+    after(6.66f, [this] {
+      stopAllEffect();
+      completionCue();
+    }).then(1, [this] {
+        playScene("btnsBack", false);
+      }).then(1, [this] {
+      show("gelHand");
+      shake("gelHand", 7, 0, 0.35f);
+      tasks_.arm(Task::GelHand);
+    });
   });
 
   // The flag stays set while the hand is dragged: see rubGel.
@@ -190,12 +189,10 @@ void GamePlaySceneSixth::addTasks() {
     effect("sounds/spa-scene/shower.mp3");
     fadeTo(head("faceMask"), 4.83f, 0);
     fadeTo(head("faceDrops"), 4.83f, 255);
-    after(4.83f,
-          [this] {
-            stopAllEffect();
-            completionCue();
-          })
-        .then(1, [this] { arm(Task::Towel, "btn5Anim"); });
+    after(4.83f, [this] {
+      stopAllEffect();
+      completionCue();
+    }).then(1, [this] { arm(Task::Towel, "btn5Anim"); });
   });
 
   // The flag stays set while the towel is dragged: see dryWithTowel. A towel still flying
@@ -233,14 +230,12 @@ void GamePlaySceneSixth::addTasks() {
     effect("sounds/selection.mp3");
     playScene("cucumber1W", false);
     effect("sounds/spa-scene/cocumber-apply.mp3");
-    after(1,
-          [this] {
-            effect("sounds/spa-scene/speaking/cocumber-apply.mp3");
-            hide("window/piece1");
-            show(head("cucumber1"));
-            completionCue();
-          })
-        .then(1, [this] { arm(Task::SecondSlice, "cucumber2Anim"); });
+    after(1, [this] {
+      effect("sounds/spa-scene/speaking/cocumber-apply.mp3");
+      hide("window/piece1");
+      show(head("cucumber1"));
+      completionCue();
+    }).then(1, [this] { arm(Task::SecondSlice, "cucumber2Anim"); });
   });
 
   tasks_.add(Task::SecondSlice, childRect("window", "piece2"), [this](engine::Vec2) {
@@ -306,7 +301,8 @@ void GamePlaySceneSixth::dryWithTowel(engine::Vec2 point) {
   dragDone(Task::Towel, Drag::Towel, "towelWorking", Task::Cucumber, "btn6Anim");
 }
 
-void GamePlaySceneSixth::dragDone(Task task, Drag drag, const std::string& tool, Task next, const char* hint) {
+void GamePlaySceneSixth::dragDone(Task task, Drag drag, const std::string& tool, Task next,
+                                  const char* hint) {
   rubCounter_ = 0;
   tasks_.clear(task);
   drags_.clear(drag);
@@ -322,17 +318,18 @@ void GamePlaySceneSixth::releaseAt(engine::Vec2) {
   if (drags_.isSet(Drag::Gel)) {
     drags_.clear(Drag::Gel);
     if (engine::Node* hand = node("gelHand"))
-      hand->runAction(engine::Sequence::create(engine::MoveTo::create(0.5f, kGelHandHome),
-                                               engine::CallFunc::create([this] { shake("gelHand", 7, 0, 0.35f); })));
+      hand->runAction(
+          engine::Sequence::create(engine::MoveTo::create(0.5f, kGelHandHome),
+                                   engine::CallFunc::create([this] { shake("gelHand", 7, 0, 0.35f); })));
   }
   if (drags_.isSet(Drag::Towel)) {
     drags_.clear(Drag::Towel);
     if (engine::Node* towel = node("towelWorking"))
-      towel->runAction(engine::Sequence::create(engine::MoveTo::create(0.5f, kTowelHome),
-                                                engine::CallFunc::create([this] {
-                                                  hide("towelWorking");
-                                                  show("btn5");
-                                                })));
+      towel->runAction(
+          engine::Sequence::create(engine::MoveTo::create(0.5f, kTowelHome), engine::CallFunc::create([this] {
+                                     hide("towelWorking");
+                                     show("btn5");
+                                   })));
   }
 }
 

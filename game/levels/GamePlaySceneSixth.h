@@ -11,7 +11,18 @@ namespace game {
 class GamePlaySceneSixth : public LevelFrame {
  public:
   enum class Task {
-    WaterBottle, Roses, LegGel, FaceMask, GelHand, Shower, Towel, Cucumber, Knife, FirstSlice, SecondSlice, Count
+    WaterBottle,
+    Roses,
+    LegGel,
+    FaceMask,
+    GelHand,
+    Shower,
+    Towel,
+    Cucumber,
+    Knife,
+    FirstSlice,
+    SecondSlice,
+    Count
   };
   enum class Drag { Gel, Towel, Count };
 

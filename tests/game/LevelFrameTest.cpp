@@ -159,5 +159,46 @@ TEST_F(LevelFrame, ExpressionIndexStaysInRangeOverManyDraws) {
   EXPECT_GE(distinct, 10);
 }
 
+// A level with a capture button, on level 1's scene file. The test world's capture has no
+// pixels, so every capture fails (in a later frame).
+class CaptureLevel : public game::LevelFrame {
+ public:
+  CaptureLevel() : game::LevelFrame(values()) {}
+  static engine::Scene* createScene() { return game::createLevelSceneOf<CaptureLevel>(); }
+
+ private:
+  static game::LevelFrameValues values() {
+    game::LevelFrameValues v;
+    v.className = "CaptureLevel";
+    v.number = 4;
+    v.currScene = 4;
+    v.sceneFile = "gamePlayScene2.csb";
+    v.hasCapture = true;
+    return v;
+  }
+};
+
+TEST_F(LevelFrame, FailedCaptureLeavesTheLevelPlayableWithoutAPhoto) {
+  store().setBoolForKey(game::keys::kEffectState, true);
+  auto* level = start<CaptureLevel>(CaptureLevel::createScene());
+  ASSERT_NE(level, nullptr);
+  EXPECT_FALSE(level->getCaptureButton()->isVisible());
+  EXPECT_EQ(level->getCaptureButton()->getPosition(), engine::Vec2(920, 220));
+  runTo(kTouchOnAfter + 0.1);
+  level->getHomeButton()->setVisible(false);
+
+  down({920, 220});  // the hidden button's rectangle still takes the photo
+  EXPECT_FALSE(store().getBoolForKey(game::keys::kTouchState, true));
+  EXPECT_EQ(effectsNamed("sounds/camera.mp3"), 1);
+  up({920, 220});
+  frames(2);
+  EXPECT_TRUE(store().getBoolForKey(game::keys::kTouchState, false));
+  EXPECT_TRUE(level->getHomeButton()->isVisible());
+  EXPECT_TRUE(level->getNextButton()->isVisible());
+  EXPECT_TRUE(level->getCaptureButton()->isVisible());
+  EXPECT_EQ(level->getPhoto(), nullptr);
+  EXPECT_EQ(runningName(), "CaptureLevel");
+}
+
 }  // namespace
 }  // namespace gametest

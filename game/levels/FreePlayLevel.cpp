@@ -61,8 +61,11 @@ engine::Node* walk(engine::Node* from, const std::string& path) {
   return from;
 }
 
+// A node scaled to nothing (the capture button before the first item) is not touchable.
 bool hits(engine::Node* node, engine::Vec2 point) {
-  return node && node->getBoundingBox().containsPoint(point);
+  if (!node) return false;
+  engine::Rect box = node->getBoundingBox();
+  return box.size.width > 0 && box.size.height > 0 && box.containsPoint(point);
 }
 
 }  // namespace

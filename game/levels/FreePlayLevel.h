@@ -65,6 +65,7 @@ class FreePlayLevel : public loadAd {
   bool areButtonsActive() const { return buttonsActive_; }
   int getRandomNumber() const { return randomNumber_; }
   engine::Node* getSceneRoot() const { return sceneRoot_; }
+  engine::Timeline* getSceneTimeline() const { return sceneTimeline_; }
   engine::Node* getGirl() const { return girl_; }
   engine::Timeline* getGirlTimeline() const { return girlTimeline_; }
   engine::Sprite* getHomeButton() const { return homeButton_; }

@@ -9,6 +9,7 @@
 #include "game/levels/GamePlaySceneMakeUp.h"
 #include "game/levels/GamePlaySceneSecond.h"
 #include "game/levels/GamePlaySceneSixth.h"
+#include "game/levels/GamePlaySceneThird.h"
 #include "game/toolkit/Creation.h"
 #include "game/toolkit/loadAd.h"
 
@@ -26,7 +27,6 @@ class StandInLevel : public loadAd {
   }
 };
 
-class GamePlaySceneThird final : public StandInLevel {};
 class GamePlaySceneSeventh final : public StandInLevel {};
 class GamePlaySceneDressUp final : public StandInLevel {};
 class GamePlaySceneNinth final : public StandInLevel {};
@@ -48,7 +48,7 @@ engine::Scene* createLevelScene(int n) {
   switch (n) {
     case 1: return GamePlaySceneSecond::createScene();
     case 2: return GamePlaySceneFirst::createScene();
-    case 3: return standIn<GamePlaySceneThird>("GamePlaySceneThird");
+    case 3: return GamePlaySceneThird::createScene();
     case 4: return GamePlaySceneSixth::createScene();
     case 5: return standIn<GamePlaySceneSeventh>("GamePlaySceneSeventh");
     case 6: return GamePlaySceneMakeUp::createScene();

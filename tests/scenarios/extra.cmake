@@ -34,6 +34,11 @@ mox_level_scenario(level1 level1.txt --level GamePlaySceneSecond --number 1 --ne
 mox_level_scenario(office office.txt --level GamePlaySceneFirst --number 2 --next GamePlaySceneThird
   --popup-after "sounds/girl-office-scene/speaking/enter-items-in-bag (2).mp3" 4.25)
 
+# Level 3: all boxes are full when box 1's check runs, 9.16 s after its fourth item (the
+# script's order); next opens level 4.
+mox_level_scenario(finding finding.txt --level GamePlaySceneThird --number 3 --next GamePlaySceneSixth
+  --popup-after "sounds/items-picking/speaking/randonmly-apply-on-picking-items (4).mp3" 9.16)
+
 # Level 4: the popup 12 s after the second slice is touched, and next opens level 5.
 mox_level_scenario(spa spa.txt --level GamePlaySceneSixth --number 4 --next GamePlaySceneSeventh
   --popup-after sounds/spa-scene/cocumber-apply.mp3 12)

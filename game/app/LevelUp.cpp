@@ -33,7 +33,9 @@ void restart(engine::ParticleSystemQuad* particles) {
 
 }  // namespace
 
-LevelUp* LevelUp::createLevelUp(engine::Menu* menu, engine::Node* layer, int n) { return create(menu, layer, n); }
+LevelUp* LevelUp::createLevelUp(engine::Menu* menu, engine::Node* layer, int n) {
+  return create(menu, layer, n);
+}
 
 LevelUp* LevelUp::create(engine::Menu* menu, engine::Node* layer, int n) {
   LevelUp* popup = new (std::nothrow) LevelUp();
@@ -118,7 +120,8 @@ void LevelUp::showLevel() {
 }
 
 void LevelUp::nextFrame(std::function<void()> step) {
-  runAction(engine::Sequence::create(engine::DelayTime::create(0), engine::CallFunc::create(std::move(step))));
+  runAction(
+      engine::Sequence::create(engine::DelayTime::create(0), engine::CallFunc::create(std::move(step))));
 }
 
 void LevelUp::runSceneNumber(int n) {

@@ -30,7 +30,8 @@ constexpr engine::Vec2 kBrushHome{41.03f, 529.94f};
 constexpr engine::Vec2 kCombHomeDone{103.04f, 339.52f};
 constexpr engine::Vec2 kCombHomeReleased{103.04f, 309.52f};
 // Start positions of the cut pieces in the space of "part2".
-constexpr engine::Vec2 kPieceStart[4] = {{93.31f, 97.56f}, {56.8f, 90.7f}, {84.39f, 68.89f}, {114.87f, 84.67f}};
+constexpr engine::Vec2 kPieceStart[4] = {
+    {93.31f, 97.56f}, {56.8f, 90.7f}, {84.39f, 68.89f}, {114.87f, 84.67f}};
 
 Task pieceTask(int n) { return Task(int(Task::Piece1) + n - 1); }
 Drag pieceDrag(int n) { return Drag(int(Drag::Piece1) + n - 1); }
@@ -58,7 +59,10 @@ void GamePlaySceneSecond::enterLevel() {
 }
 
 void GamePlaySceneSecond::introduce() {
-  after(3, [this] { moveTo("popup", 1, {256.87f, 301.5f}); })
+  after(3,
+        [this] {
+          moveTo("popup", 1, {256.87f, 301.5f});
+        })
       .then(1,
             [this] {
               play("popup", "anim", true);
@@ -98,16 +102,14 @@ void GamePlaySceneSecond::addTasks() {
     if (engine::Node* girl = node("girl1"))
       girl->runAction(engine::Spawn::create(engine::MoveTo::create(1, engine::Vec2(490, 299)),
                                             engine::ScaleTo::create(1, 0.28f)));
-    after(1,
-          [this] {
-            play("girl1", "completionTask", false);
-            effect("sounds/popup-come.mp3");
-          })
-        .then(1, [this] {
-          tasks_.arm(Task::Brush);
-          playScene("btn0Anim", true);
-          idle();
-        });
+    after(1, [this] {
+      play("girl1", "completionTask", false);
+      effect("sounds/popup-come.mp3");
+    }).then(1, [this] {
+      tasks_.arm(Task::Brush);
+      playScene("btn0Anim", true);
+      idle();
+    });
   });
 
   tasks_.add(Task::Brush, box("btn0"), [this](engine::Vec2) {
@@ -124,18 +126,17 @@ void GamePlaySceneSecond::addTasks() {
     play("girl1", "teaInHand", false);
     pauseSceneAt(100);
     tasks_.clear(Task::Tea);
-    after(1.5f,
-          [this] {
-            effect("sounds/girl-awake-up/drink.mp3");
-            play("girl1", "takingTea", false);
-          })
-        .then(2.75f, [this] { completion(); })
-        .then(1, [this] {
-          idle();
-          effect("sounds/girl-awake-up/speaking/combing.mp3");
-          tasks_.arm(Task::Comb);
-          playScene("btn2Anim", true);
-        });
+    after(1.5f, [this] {
+      effect("sounds/girl-awake-up/drink.mp3");
+      play("girl1", "takingTea", false);
+    }).then(2.75f, [this] {
+        completion();
+      }).then(1, [this] {
+      idle();
+      effect("sounds/girl-awake-up/speaking/combing.mp3");
+      tasks_.arm(Task::Comb);
+      playScene("btn2Anim", true);
+    });
   });
 
   tasks_.add(Task::Comb, box("btn2"), [this](engine::Vec2) {
@@ -199,8 +200,8 @@ void GamePlaySceneSecond::addTasks() {
     after(1,
           [this] {
             if (engine::Node* bread = node("plate/bread"))
-              bread->runAction(engine::Spawn::create(engine::ScaleTo::create(1, 0),
-                                                     engine::MoveTo::create(1, engine::Vec2(-141.98f, 393.12f))));
+              bread->runAction(engine::Spawn::create(
+                  engine::ScaleTo::create(1, 0), engine::MoveTo::create(1, engine::Vec2(-141.98f, 393.12f))));
           })
         .then(1,
               [this] {
@@ -386,8 +387,9 @@ void GamePlaySceneSecond::releasePiece(int n) {
   drags_.clear(pieceDrag(n));
   engine::Node* p = node(piece(n));
   if (!p) return;
-  p->runAction(engine::Sequence::create(engine::MoveTo::create(0.5f, kPieceStart[n - 1]),
-                                        engine::CallFunc::create([this, n] { shake(piece(n), 0, 10, 0.2f); })));
+  p->runAction(
+      engine::Sequence::create(engine::MoveTo::create(0.5f, kPieceStart[n - 1]),
+                               engine::CallFunc::create([this, n] { shake(piece(n), 0, 10, 0.2f); })));
 }
 
 }  // namespace game

@@ -10,7 +10,23 @@ namespace game {
 
 class GamePlaySceneSecond : public LevelFrame {
  public:
-  enum class Task { Clock, Brush, Tea, Comb, Perfume, Breakfast, Knife, Piece1, Piece2, Piece3, Piece4, Bread, Card, Stamp, Count };
+  enum class Task {
+    Clock,
+    Brush,
+    Tea,
+    Comb,
+    Perfume,
+    Breakfast,
+    Knife,
+    Piece1,
+    Piece2,
+    Piece3,
+    Piece4,
+    Bread,
+    Card,
+    Stamp,
+    Count
+  };
   enum class Drag { Brush, Comb, Piece1, Piece2, Piece3, Piece4, Count };
 
   static engine::Scene* createScene();

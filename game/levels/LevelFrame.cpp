@@ -275,8 +275,9 @@ void LevelFrame::onScreenShot2(bool succeeded, const std::string&) {
   engine::Sprite* photo = photo_;
   photo_->runAction(engine::Sequence::create(
       engine::DelayTime::create(1.0f),
-      engine::Spawn::create(engine::EaseCubicActionIn::create(engine::MoveTo::create(0.5f, engine::Vec2(480, -130))),
-                            engine::ScaleTo::create(1.0f, endScale)),
+      engine::Spawn::create(
+          engine::EaseCubicActionIn::create(engine::MoveTo::create(0.5f, engine::Vec2(480, -130))),
+          engine::ScaleTo::create(1.0f, endScale)),
       engine::DelayTime::create(0.2f), engine::CallFunc::create([photo] { photo->setLocalZOrder(0); })));
 }
 
@@ -358,8 +359,9 @@ engine::Rect LevelFrame::childRectOf(const std::string& parent, const std::strin
   engine::Node* group = node(parent);
   engine::Node* inner = group ? group->getChildByName(child) : nullptr;
   if (!inner) {
-    if (group) engine::logError("%s: no node '%s/%s' in '%s'", values_.className, parent.c_str(), child.c_str(),
-                                values_.sceneFile);
+    if (group)
+      engine::logError("%s: no node '%s/%s' in '%s'", values_.className, parent.c_str(), child.c_str(),
+                       values_.sceneFile);
     return engine::Rect();
   }
   return getChildRect(group, inner);

@@ -41,7 +41,7 @@ struct LevelFrameValues {
   const char* startLine = "";  // spoken when the entry transition has finished
   engine::Vec2 home{763, 37};
   engine::Vec2 next{839, 37};
-  bool hasNext = true;  // the last level has no next button
+  bool hasNext = true;      // the last level has no next button
   bool hasCapture = false;  // added hidden at entry
   engine::Vec2 capture{920, 220};
   engine::Vec2 soundButton{915, 37};
@@ -112,7 +112,7 @@ class LevelFrame : public loadAd {
   void play(const std::string& path, const std::string& animation, bool loop);
 
   // Hit tests.
-  HitTest box(const std::string& path) const;                                 // bounding box
+  HitTest box(const std::string& path) const;                                    // bounding box
   HitTest childRect(const std::string& parent, const std::string& child) const;  // getChildRect
   engine::Rect childRectOf(const std::string& parent, const std::string& child);
   bool overlaps(const std::string& a, const std::string& b) const;  // bounding boxes intersect

@@ -30,7 +30,7 @@ class StepSequence {
   ~StepSequence() { run(); }
 
   StepSequence& then(float wait, std::function<void()> step);  // wait, then step
-  StepSequence& wait(float seconds);                            // a wait with no step
+  StepSequence& wait(float seconds);                           // a wait with no step
   engine::Action* run();  // starts it now (once); the destructor does this otherwise
 
  private:

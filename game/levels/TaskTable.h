@@ -18,7 +18,9 @@ class TaskTable {
   using HitTest = std::function<bool(engine::Vec2)>;
   using OnTouch = std::function<void(engine::Vec2)>;
 
-  void add(Id id, HitTest hit, OnTouch onTouch) { tasks_.push_back({id, std::move(hit), std::move(onTouch)}); }
+  void add(Id id, HitTest hit, OnTouch onTouch) {
+    tasks_.push_back({id, std::move(hit), std::move(onTouch)});
+  }
 
   void touch(engine::Vec2 point) {
     for (const Task& task : tasks_)

@@ -41,7 +41,8 @@ class LevelWorld : public ShellWorld {
     std::size_t from = 0;
     while (at && from <= path.size()) {
       std::size_t slash = path.find('/', from);
-      at = at->getChildByName(path.substr(from, slash == std::string::npos ? std::string::npos : slash - from));
+      at = at->getChildByName(
+          path.substr(from, slash == std::string::npos ? std::string::npos : slash - from));
       if (slash == std::string::npos) break;
       from = slash + 1;
     }
@@ -63,7 +64,9 @@ class LevelWorld : public ShellWorld {
     for (int i = 0; i < moves; ++i) move(i % 2 ? a : b);
   }
 
-  int effectsNamed(const std::string& file) const { return int(traceWith({"\"effect\"", "\"" + file + "\""}).size()); }
+  int effectsNamed(const std::string& file) const {
+    return int(traceWith({"\"effect\"", "\"" + file + "\""}).size());
+  }
 
  private:
   Level* level_ = nullptr;

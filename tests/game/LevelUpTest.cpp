@@ -12,9 +12,9 @@ namespace gametest {
 namespace {
 
 constexpr const char* kLevelClasses[] = {
-    "GamePlaySceneSecond", "GamePlaySceneFirst", "GamePlaySceneThird", "GamePlaySceneSixth",
+    "GamePlaySceneSecond",  "GamePlaySceneFirst",  "GamePlaySceneThird",   "GamePlaySceneSixth",
     "GamePlaySceneSeventh", "GamePlaySceneMakeUp", "GamePlaySceneDressUp", "GamePlaySceneEight",
-    "GamePlaySceneNinth",  "GamePlaySceneTenth"};
+    "GamePlaySceneNinth",   "GamePlaySceneTenth"};
 
 class LevelUpPopup : public LevelWorld {
  protected:
@@ -27,9 +27,7 @@ class LevelUpPopup : public LevelWorld {
     popup_->showLevel();
     return popup_;
   }
-  engine::Vec2 button(const char* name) const {
-    return centreOf(popup_->getBoard()->getChildByName(name));
-  }
+  engine::Vec2 button(const char* name) const { return centreOf(popup_->getBoard()->getChildByName(name)); }
   game::LevelUp* popup_ = nullptr;
 };
 
@@ -94,14 +92,12 @@ TEST_P(LevelUpRoute, ButtonLeadsToTheLevelOfTheTable) {
   EXPECT_EQ(effectsNamed("sounds/selection.mp3"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Routes, LevelUpRoute,
-                         testing::Values(Route{1, "next", "GamePlaySceneFirst"},
-                                         Route{1, "refresh", "GamePlaySceneSecond"},
-                                         Route{1, "home", "GamePlaySceneSelection"},
-                                         Route{4, "next", "GamePlaySceneSeventh"},
-                                         Route{5, "next", "GamePlaySceneMakeUp"},
-                                         Route{8, "refresh", "GamePlaySceneEight"},
-                                         Route{9, "next", "GamePlaySceneTenth"}));
+INSTANTIATE_TEST_SUITE_P(
+    Routes, LevelUpRoute,
+    testing::Values(Route{1, "next", "GamePlaySceneFirst"}, Route{1, "refresh", "GamePlaySceneSecond"},
+                    Route{1, "home", "GamePlaySceneSelection"}, Route{4, "next", "GamePlaySceneSeventh"},
+                    Route{5, "next", "GamePlaySceneMakeUp"}, Route{8, "refresh", "GamePlaySceneEight"},
+                    Route{9, "next", "GamePlaySceneTenth"}));
 
 TEST_F(LevelUpPopup, TouchOutsideTheButtonsOnlySounds) {
   showPopup(2);

@@ -4,12 +4,14 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "game/app/ScreenFlow.h"
+#include "game/levels/GamePlaySceneDressUp.h"
 #include "game/levels/GamePlaySceneEight.h"
 #include "game/levels/GamePlaySceneFirst.h"
 #include "game/levels/GamePlaySceneMakeUp.h"
 #include "game/levels/GamePlaySceneSecond.h"
 #include "game/levels/GamePlaySceneSixth.h"
 #include "game/levels/GamePlaySceneThird.h"
+#include "game/levels/GamePlaySceneTenth.h"
 #include "game/toolkit/Creation.h"
 #include "game/toolkit/loadAd.h"
 
@@ -28,9 +30,7 @@ class StandInLevel : public loadAd {
 };
 
 class GamePlaySceneSeventh final : public StandInLevel {};
-class GamePlaySceneDressUp final : public StandInLevel {};
 class GamePlaySceneNinth final : public StandInLevel {};
-class GamePlaySceneTenth final : public StandInLevel {};
 
 template <class T>
 engine::Scene* standIn(const char* name) {
@@ -52,10 +52,10 @@ engine::Scene* createLevelScene(int n) {
     case 4: return GamePlaySceneSixth::createScene();
     case 5: return standIn<GamePlaySceneSeventh>("GamePlaySceneSeventh");
     case 6: return GamePlaySceneMakeUp::createScene();
-    case 7: return standIn<GamePlaySceneDressUp>("GamePlaySceneDressUp");
+    case 7: return GamePlaySceneDressUp::createScene();
     case 8: return GamePlaySceneEight::createScene();
     case 9: return standIn<GamePlaySceneNinth>("GamePlaySceneNinth");
-    case 10: return standIn<GamePlaySceneTenth>("GamePlaySceneTenth");
+    case 10: return GamePlaySceneTenth::createScene();
     default: return nullptr;
   }
 }

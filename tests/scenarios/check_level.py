@@ -15,7 +15,7 @@ import shutil
 import subprocess
 import sys
 
-FRAME = 1.0 / 30
+FRAME = 1.0 / 30  # trace times carry four decimals, hence the 1e-3 slack below
 
 
 def fail(message):
@@ -71,7 +71,7 @@ def main():
         if not cues:
             fail("no effect %s before the popup" % cue)
         delay = events[popup]["t"] - cues[-1]
-        if abs(delay - seconds) > 2 * FRAME + 1e-6:
+        if abs(delay - seconds) > 2 * FRAME + 1e-3:
             fail("the popup opened %.4f s after %s, expected %.2f" % (delay, cue, seconds))
 
     changes = [e for e in events[popup:] if e["ev"] == "scene"]
@@ -79,7 +79,7 @@ def main():
         fail("after the popup the scene changed to %s, expected %s" % (changes[0]["name"] if changes else "nothing",
                                                                         args.next))
     ready = [e for e in events[popup:] if e["ev"] == "ready" and e["name"] == args.next]
-    if not ready or abs(ready[0]["t"] - changes[0]["t"] - 0.5) > FRAME + 1e-6:
+    if not ready or abs(ready[0]["t"] - changes[0]["t"] - 0.5) > FRAME + 1e-3:
         fail("%s was not ready 0.5 s after the change" % args.next)
     print("%s: popup %d once, next leads to %s" % (args.level, args.number, args.next))
 

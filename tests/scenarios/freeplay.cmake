@@ -19,3 +19,18 @@ mox_freeplay_scenario(makeup makeup.txt GamePlaySceneMakeUp 6 GamePlaySceneDress
   girl/mainBone/headBone/lenzBone/lenzMakeUp:texture=makeUp/item2/2.png
   girl/mainBone/headBone/maskara:texture=makeUp/item3/11.png
   girl/mainBone/headBone/maskara:visible=true)
+
+# Level 7: a clip, earrings, a dress with its skirt and shoes on the girl, the photo, and
+# next opens level 8.
+set(MOX_DRESS_LEFT_FOOT girl/mainBone/leftleg1Bone/leftleg2Bone/leftShoeBone)
+mox_freeplay_scenario(dressup dressup.txt GamePlaySceneDressUp 7 GamePlaySceneEight
+  girl/mainBone/headBone/clip:texture=dress/item0/0.png
+  girl/mainBone/headBone/earing:texture=dress/item1/4.png
+  girl/mainBone/headBone/leftEaring:opacity=0
+  girl/mainBone/headBone/rightEaring:opacity=0
+  girl/mainBone/dress:texture=dress/item2/2.png
+  girl/mainBone/lowerDress:texture=dress/item4/2.png
+  girl/mainBone/upperDress:opacity=0
+  ${MOX_DRESS_LEFT_FOOT}/shoes:texture=dress/item3/9.png
+  ${MOX_DRESS_LEFT_FOOT}/leftShoe:opacity=0
+  girl/mainBone/rightLeg1Bone/rightLeg2Bone/rightShoeBone/rightShoe:opacity=0)

@@ -45,3 +45,4 @@ mox_level_scenario(spa spa.txt --level GamePlaySceneSixth --number 4 --next Game
 
 # The free-play levels 6 and 7 (no popup).
 include(${CMAKE_CURRENT_LIST_DIR}/freeplay.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/exit.cmake)

@@ -72,9 +72,11 @@ void GamePlaySceneFirst::enterLevel() {
 
 void GamePlaySceneFirst::introduce() {
   if (engine::Node* girl = node("girl"))
-    girl->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::CallFunc::create([this] { play("girl", "penAnim", false); }), engine::DelayTime::create(3.33f),
-        engine::CallFunc::create([this] { play("girl", "walkAnim", false); }), engine::DelayTime::create(3))));
+    girl->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::CallFunc::create([this] { play("girl", "penAnim", false); }),
+                                 engine::DelayTime::create(3.33f),
+                                 engine::CallFunc::create([this] { play("girl", "walkAnim", false); }),
+                                 engine::DelayTime::create(3))));
   after(3, [this] { arm(Task::Card, "btn0Anim"); });
 }
 
@@ -257,7 +259,8 @@ void GamePlaySceneFirst::addPaperTasks() {
 void GamePlaySceneFirst::addPhoneTasks() {
   auto grow = [this](const char* message) {
     stopActions("cellBg/btn");
-    if (engine::Node* pop = node(std::string("cellBg/") + message)) pop->runAction(engine::ScaleTo::create(1, 1));
+    if (engine::Node* pop = node(std::string("cellBg/") + message))
+      pop->runAction(engine::ScaleTo::create(1, 1));
   };
   auto nextMessage = [this](Task task) {
     completionCue();
@@ -338,13 +341,12 @@ void GamePlaySceneFirst::addBagTasks() {
     tasks_.clear(Task::Item3);
     effect(kBagLine2);
     playScene("item2InBag", false);
-    after(1.25f,
-          [this] {
-            effect("sounds/girl-office-scene/when-dont-like-dress.mp3");
-            playScene("parseBack", false);
-          })
-        .then(1, [this] { completionCue(); })
-        .then(2, [this] { showLevelUp(); });
+    after(1.25f, [this] {
+      effect("sounds/girl-office-scene/when-dont-like-dress.mp3");
+      playScene("parseBack", false);
+    }).then(1, [this] {
+        completionCue();
+      }).then(2, [this] { showLevelUp(); });
   });
 }
 
@@ -367,8 +369,9 @@ void GamePlaySceneFirst::releaseAt(engine::Vec2) {
   hide("handP");
   // On the card itself, so that picking it up again cancels the flight and the hint.
   if (engine::Node* card = node("btn0"))
-    card->runAction(engine::Sequence::create(engine::MoveTo::create(0.5f, kCardHome),
-                                             engine::CallFunc::create([this] { playScene("btn0Anim", true); })));
+    card->runAction(
+        engine::Sequence::create(engine::MoveTo::create(0.5f, kCardHome),
+                                 engine::CallFunc::create([this] { playScene("btn0Anim", true); })));
 }
 
 }  // namespace game

@@ -39,9 +39,9 @@ struct Item {
 };
 
 constexpr Item kItemTable[GamePlaySceneThird::kItems] = {
-    {{615.12f, 304.5f}, 1},   {{156.05f, 335.63f}, 2}, {{847.91f, 325.8f}, 3},   {{275.18f, 213.79f}, 4},
-    {{431.7f, 183.1f}, 5},    {{281.48f, 381.93f}, 6}, {{356.82f, 374.95f}, 1},  {{448.87f, 374.63f}, 2},
-    {{771.06f, 521.6f}, 3},   {{672.06f, 538.96f}, 4}, {{872.91f, 533.36f}, 5},  {{584.18f, 541.12f}, 6},
+    {{615.12f, 304.5f}, 1}, {{156.05f, 335.63f}, 2}, {{847.91f, 325.8f}, 3},  {{275.18f, 213.79f}, 4},
+    {{431.7f, 183.1f}, 5},  {{281.48f, 381.93f}, 6}, {{356.82f, 374.95f}, 1}, {{448.87f, 374.63f}, 2},
+    {{771.06f, 521.6f}, 3}, {{672.06f, 538.96f}, 4}, {{872.91f, 533.36f}, 5}, {{584.18f, 541.12f}, 6},
 };
 
 constexpr engine::Vec2 kGirlIn{920, 293};
@@ -108,7 +108,8 @@ void GamePlaySceneThird::armItem(int item) {
 }
 
 void GamePlaySceneThird::randomLine() {
-  std::string line = "sounds/shampoo-make/speaking/" + std::to_string(engine::rand48() % kRandomLines) + ".mp3";
+  std::string line =
+      "sounds/shampoo-make/speaking/" + std::to_string(engine::rand48() % kRandomLines) + ".mp3";
   effect(line.c_str());
 }
 
@@ -139,7 +140,8 @@ void GamePlaySceneThird::place(int n) {
                      std::to_string(kItemTable[n - 1].line) + ").mp3";
   effect(line.c_str());
   if (engine::Node* item = node(itemName(n)))
-    item->runAction(engine::Spawn::create(engine::ScaleTo::create(0.5f, 0.4f), engine::RotateBy::create(1, 360),
+    item->runAction(engine::Spawn::create(engine::ScaleTo::create(0.5f, 0.4f),
+                                          engine::RotateBy::create(1, 360),
                                           engine::MoveTo::create(0.5f, box.position)));
   hide(shadowName(n));
   itemArmed_[n] = false;
@@ -148,7 +150,8 @@ void GamePlaySceneThird::place(int n) {
 
   StepSequence steps = after(1, [this, n, &box] {
     if (engine::Node* item = node(itemName(n)))
-      item->runAction(engine::Spawn::create(engine::RotateBy::create(1, 360), engine::MoveTo::create(0.5f, box.drop)));
+      item->runAction(
+          engine::Spawn::create(engine::RotateBy::create(1, 360), engine::MoveTo::create(0.5f, box.drop)));
     completionCue();
   });
   if (!lastOfBox(n)) {
@@ -172,17 +175,16 @@ void GamePlaySceneThird::place(int n) {
 // After every fourth placement the girl looks in; touches are refused meanwhile.
 void GamePlaySceneThird::girlVisit() {
   disableSceneTouch();
-  after(0.5f,
-        [this] {
-          randomLine();
-          moveTo("girl", 0.5f, kGirlIn);
-        })
-      .then(1, [this] { play("girl", "magnifier", false); })
-      .then(kMagnifierTime, [this] {
-        enableSceneTouch();
-        moveTo("girl", 0.5f, kGirlOut);
-        endCheck();
-      });
+  after(0.5f, [this] {
+    randomLine();
+    moveTo("girl", 0.5f, kGirlIn);
+  }).then(1, [this] {
+      play("girl", "magnifier", false);
+    }).then(kMagnifierTime, [this] {
+    enableSceneTouch();
+    moveTo("girl", 0.5f, kGirlOut);
+    endCheck();
+  });
 }
 
 // Clearing the flags first lets only one of the checks open the popup.

@@ -55,9 +55,7 @@ class Office : public LevelPlayWorld<Level> {
       touchIt();
     }
   }
-  std::string tableTexture() {
-    return static_cast<engine::Sprite*>(named("table"))->getTextureName();
-  }
+  std::string tableTexture() { return static_cast<engine::Sprite*>(named("table"))->getTextureName(); }
 };
 
 // A card let go anywhere but the reader flies home over 0.5 s and starts its hint again;

@@ -44,7 +44,8 @@ TEST_F(Finding, OnlyTheFirstItemOfEachBoxReactsAtTheStart) {
   tapNode("1");
   EXPECT_EQ(effectsNamed("sounds/items-picking/items-dragged.mp3"), 0);
   runSince(kItemsArmedAfter + 0.1);
-  for (int n = 1; n <= Level::kItems; ++n) EXPECT_EQ(level()->isItemArmed(n), n == 1 || n == 5 || n == 9) << n;
+  for (int n = 1; n <= Level::kItems; ++n)
+    EXPECT_EQ(level()->isItemArmed(n), n == 1 || n == 5 || n == 9) << n;
   for (int n : {2, 6, 12}) {
     down(at(item(n)));
     EXPECT_FALSE(level()->isDragging(n)) << n;
@@ -124,7 +125,8 @@ TEST_P(FindingOrder, PopupOpensOnceWhicheverBoxIsLast) {
   EXPECT_EQ(effectsNamed("sounds/completion-2.mp3"), 1);
 
   int lines = 0;
-  for (int k = 0; k < 5; ++k) lines += effectsNamed("sounds/shampoo-make/speaking/" + std::to_string(k) + ".mp3");
+  for (int k = 0; k < 5; ++k)
+    lines += effectsNamed("sounds/shampoo-make/speaking/" + std::to_string(k) + ".mp3");
   EXPECT_EQ(lines, int(traceWith({"\"effect\"", "shampoo-make/speaking/"}).size()));
   EXPECT_EQ(lines, Level::kItems + Level::kBoxes);  // one per placement, one per visit
 }

@@ -33,7 +33,8 @@ class LevelPlayWorld : public ShellWorld {
     std::size_t from = 0;
     while (at) {
       std::size_t slash = path.find('/', from);
-      at = at->getChildByName(path.substr(from, slash == std::string::npos ? std::string::npos : slash - from));
+      at = at->getChildByName(
+          path.substr(from, slash == std::string::npos ? std::string::npos : slash - from));
       if (slash == std::string::npos) break;
       from = slash + 1;
     }

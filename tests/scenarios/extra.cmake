@@ -46,3 +46,9 @@ mox_level_scenario(spa spa.txt --level GamePlaySceneSixth --number 4 --next Game
 # The free-play levels 6 and 7 (no popup).
 include(${CMAKE_CURRENT_LIST_DIR}/freeplay.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/exit.cmake)
+
+# Level 10: the beach to the end of the story, its photo scene, replay and home.
+add_test(NAME scenario.beach
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/check_beach.py
+    $<TARGET_FILE:moxelund_desktop> ${CMAKE_CURRENT_LIST_DIR}/beach.txt ${MOX_SCENARIO_RUNS}/beach)
+set_tests_properties(scenario.beach PROPERTIES LABELS game TIMEOUT 300)

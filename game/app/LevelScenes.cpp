@@ -9,6 +9,7 @@
 #include "game/levels/GamePlaySceneFirst.h"
 #include "game/levels/GamePlaySceneMakeUp.h"
 #include "game/levels/GamePlaySceneSecond.h"
+#include "game/levels/GamePlaySceneSeventh.h"
 #include "game/levels/GamePlaySceneSixth.h"
 #include "game/levels/GamePlaySceneThird.h"
 #include "game/levels/GamePlaySceneTenth.h"
@@ -29,7 +30,6 @@ class StandInLevel : public loadAd {
   }
 };
 
-class GamePlaySceneSeventh final : public StandInLevel {};
 class GamePlaySceneNinth final : public StandInLevel {};
 
 template <class T>
@@ -50,7 +50,7 @@ engine::Scene* createLevelScene(int n) {
     case 2: return GamePlaySceneFirst::createScene();
     case 3: return GamePlaySceneThird::createScene();
     case 4: return GamePlaySceneSixth::createScene();
-    case 5: return standIn<GamePlaySceneSeventh>("GamePlaySceneSeventh");
+    case 5: return GamePlaySceneSeventh::createScene();
     case 6: return GamePlaySceneMakeUp::createScene();
     case 7: return GamePlaySceneDressUp::createScene();
     case 8: return GamePlaySceneEight::createScene();

@@ -52,3 +52,7 @@ add_test(NAME scenario.beach
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/check_beach.py
     $<TARGET_FILE:moxelund_desktop> ${CMAKE_CURRENT_LIST_DIR}/beach.txt ${MOX_SCENARIO_RUNS}/beach)
 set_tests_properties(scenario.beach PROPERTIES LABELS game TIMEOUT 300)
+
+# Level 5: the popup 7.16 s after the rotator starts (its dryer sound), and next opens level 6.
+mox_level_scenario(hair hair.txt --level GamePlaySceneSeventh --number 5 --next GamePlaySceneMakeUp
+  --popup-after sounds/hair-style/dryer.mp3 7.16)

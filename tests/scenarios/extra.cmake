@@ -43,6 +43,10 @@ mox_level_scenario(finding finding.txt --level GamePlaySceneThird --number 3 --n
 mox_level_scenario(spa spa.txt --level GamePlaySceneSixth --number 4 --next GamePlaySceneSeventh
   --popup-after sounds/spa-scene/cocumber-apply.mp3 12)
 
+# Level 8: the popup 5.83 s after the fifth item goes into the tool box, and next opens level 9.
+mox_level_scenario(car car.txt --level GamePlaySceneEight --number 8 --next GamePlaySceneNinth
+  --popup-after sounds/car-outside/positioning-arrange.mp3 5.83)
+
 # The free-play levels 6 and 7 (no popup).
 include(${CMAKE_CURRENT_LIST_DIR}/freeplay.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/exit.cmake)

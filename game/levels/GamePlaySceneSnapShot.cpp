@@ -34,7 +34,9 @@ constexpr float kExitMenuGlobalZ = 10;
 
 engine::Scene* GamePlaySceneSnapShot::createScene() { return createSceneWithLayer<GamePlaySceneSnapShot>(); }
 
-GamePlaySceneSnapShot* GamePlaySceneSnapShot::create() { return createWithBuildStep<GamePlaySceneSnapShot>(); }
+GamePlaySceneSnapShot* GamePlaySceneSnapShot::create() {
+  return createWithBuildStep<GamePlaySceneSnapShot>();
+}
 
 bool GamePlaySceneSnapShot::init() {
   if (!loadAd::init()) return false;
@@ -119,7 +121,8 @@ void GamePlaySceneSnapShot::onScreenShot(bool succeeded, const std::string& path
   if (succeeded)
     SendMessageWithParams("savePhoto", nullptr);
   else
-    engine::logError("GamePlaySceneSnapShot: the photo '%s' could not be saved", path.empty() ? kPhotoFile : path.c_str());
+    engine::logError("GamePlaySceneSnapShot: the photo '%s' could not be saved",
+                     path.empty() ? kPhotoFile : path.c_str());
   save_->setEnabled(true);
   menu_->setVisible(true);
 }

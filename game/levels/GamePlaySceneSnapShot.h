@@ -26,7 +26,7 @@ class GamePlaySceneSnapShot : public loadAd {
   static GamePlaySceneSnapShot* create();
   bool init() override;
 
-  void eventHandler(engine::Ref* sender);                       // the buttons' press handler
+  void eventHandler(engine::Ref* sender);                      // the buttons' press handler
   void onScreenShot(bool succeeded, const std::string& path);  // the save flow's capture
 
   engine::MenuItemImage* getHomeButton() const { return home_; }

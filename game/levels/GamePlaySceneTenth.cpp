@@ -32,7 +32,7 @@ LevelFrameValues frameValues() {
   v.startLine = "sounds/beach-scene/speaking/start.mp3";
   v.hasNext = false;
   v.hasCapture = false;  // this level's capture button is its own: shown, and it leaves the level
-  return v;            // home and sound button at the frame's usual places
+  return v;              // home and sound button at the frame's usual places
 }
 
 constexpr engine::Vec2 kCaptureAt{839, 37};
@@ -93,7 +93,8 @@ bool GamePlaySceneTenth::buildLevel() {
   photoFrame_->setVisible(false);
   addChild(photoFrame_, kZPhotoFrame);
 
-  if (engine::Node* sun = node("sun")) sun->runAction(engine::RepeatForever::create(engine::RotateBy::create(7, 360)));
+  if (engine::Node* sun = node("sun"))
+    sun->runAction(engine::RepeatForever::create(engine::RotateBy::create(7, 360)));
   shake("tree1", 3, 0, 0.55f);
   shake("tree2", 3, 0, 0.65f);
   for (int i = 1; i <= 4; ++i) shake("shell" + digit(i), 2, 0, 0.55f);
@@ -172,8 +173,14 @@ void GamePlaySceneTenth::addDraggables() {
 
 void GamePlaySceneTenth::addFlowers() {
   for (int i = 0; i < 5; ++i) {
-    Draggable d{nth(Task::Flower0, i), nth(Drag::Flower0, i), "windowFlower", "b" + digit(i), digit(i),
-                kFlowerHome[i], nullptr, nullptr};
+    Draggable d{nth(Task::Flower0, i),
+                nth(Drag::Flower0, i),
+                "windowFlower",
+                "b" + digit(i),
+                digit(i),
+                kFlowerHome[i],
+                nullptr,
+                nullptr};
     std::string flower = path(d, d.item), slot = path(d, d.target);
     d.dropped = [this, i, flower, slot] {
       effect("sounds/beach-scene/flowers-making.mp3");
@@ -236,8 +243,14 @@ void GamePlaySceneTenth::addDigging() {
 
   for (int n = 1; n <= 2; ++n) {
     std::string shell = "shellonEarth" + digit(n);
-    Draggable d{nth(Task::Shell1, n - 1), nth(Drag::Shell1, n - 1), "", shell, "basket", kShellHome[n - 1],
-                nullptr, nullptr};
+    Draggable d{nth(Task::Shell1, n - 1),
+                nth(Drag::Shell1, n - 1),
+                "",
+                shell,
+                "basket",
+                kShellHome[n - 1],
+                nullptr,
+                nullptr};
     if (n == 1) {
       d.dropped = [this] {
         playScene("putInBasket1", false);
@@ -256,15 +269,17 @@ void GamePlaySceneTenth::addDigging() {
         });
       };
     }
-    d.released = [this, shell] { after(0.5f, [this, shell] { shake(shell, kShakeX, kShakeY, kShakeTime); }); };
+    d.released = [this, shell] {
+      after(0.5f, [this, shell] { shake(shell, kShakeX, kShakeY, kShakeTime); });
+    };
     draggables_.push_back(std::move(d));
   }
 }
 
 void GamePlaySceneTenth::addNecklace() {
   for (int i = 0; i < 5; ++i) {
-    Draggable d{nth(Task::Piece0, i), nth(Drag::Piece0, i), "window2", "btn" + digit(i), "place" + digit(i),
-                kPieceHome[i], nullptr, nullptr};
+    Draggable d{nth(Task::Piece0, i), nth(Drag::Piece0, i), "window2", "btn" + digit(i),
+                "place" + digit(i),   kPieceHome[i],        nullptr,   nullptr};
     std::string piece = path(d, d.item), place = path(d, d.target);
     d.dropped = [this, i, piece, place] {
       effect("sounds/beach-scene/join-necklas-pieces.mp3");
@@ -286,22 +301,21 @@ void GamePlaySceneTenth::addNecklace() {
 
 void GamePlaySceneTenth::necklaceDone() {
   setNodeOpacity("window2/place5", 255);
-  after(0.5f,
-        [this] {
-          explosionCue();
-          moveBy("necklaceColorGrid", 0.5f, kColourGridStep);
-        })
-      .then(0.5f, [this] {
-        moveBy("necklaceColorGrid", 0.5f, engine::Vec2(-kColourGridStep.x, -kColourGridStep.y));
-        show("necklaceColorGrid");
-        tasks_.arm(Task::ColourGrid);
-      });
+  after(0.5f, [this] {
+    explosionCue();
+    moveBy("necklaceColorGrid", 0.5f, kColourGridStep);
+  }).then(0.5f, [this] {
+    moveBy("necklaceColorGrid", 0.5f, engine::Vec2(-kColourGridStep.x, -kColourGridStep.y));
+    show("necklaceColorGrid");
+    tasks_.arm(Task::ColourGrid);
+  });
 }
 
 void GamePlaySceneTenth::addCandles() {
   for (int k = 0; k < 4; ++k) {
     std::string candle = "candle" + digit(k) + "D", spot = "candle" + digit(k);
-    Draggable d{nth(Task::Candle0, k), nth(Drag::Candle0, k), "", candle, spot, kCandleHome[k], nullptr, nullptr};
+    Draggable d{
+        nth(Task::Candle0, k), nth(Drag::Candle0, k), "", candle, spot, kCandleHome[k], nullptr, nullptr};
     d.dropped = [this, k, candle, spot] {
       effect("sounds/beach-scene/candles.mp3");
       effect("sounds/beach-scene/join-necklas-pieces.mp3");
@@ -391,21 +405,20 @@ void GamePlaySceneTenth::addTasks() {
     });
   }
 
-  tasks_.add(Task::ColourGrid, [](engine::Vec2) { return true; },
-             [this](engine::Vec2 point) { chooseNecklaceColour(point); });
+  tasks_.add(
+      Task::ColourGrid, [](engine::Vec2) { return true; },
+      [this](engine::Vec2 point) { chooseNecklaceColour(point); });
 
   tasks_.add(Task::MusicButton, box("btn3"), [this](engine::Vec2) {
     tasks_.clear(Task::MusicButton);
     playScene("musicCome", false);
     stopbackGroundMusic();
     playEffect("sounds/beach-scene/music-sound.mp3", true);
-    after(5.5f,
-          [this] {
-            stopAllEffect();
-            playScene("musicOut", false);
-            playbackGroundMusic(kMusic);
-          })
-        .then(1, [this] { arm(Task::Candle0, "btn4Anim"); });
+    after(5.5f, [this] {
+      stopAllEffect();
+      playScene("musicOut", false);
+      playbackGroundMusic(kMusic);
+    }).then(1, [this] { arm(Task::Candle0, "btn4Anim"); });
   });
 
   for (int k = 0; k < 4; ++k) {
@@ -419,8 +432,9 @@ void GamePlaySceneTenth::addTasks() {
     });
   }
 
-  tasks_.add(Task::LightGrid, [](engine::Vec2) { return true; },
-             [this](engine::Vec2 point) { chooseLightColour(point); });
+  tasks_.add(
+      Task::LightGrid, [](engine::Vec2) { return true; },
+      [this](engine::Vec2 point) { chooseLightColour(point); });
 }
 
 // A colour cell changes the colour (the last one touched wins); "tick" moves on, with or
@@ -438,7 +452,9 @@ void GamePlaySceneTenth::chooseNecklaceColour(engine::Vec2 point) {
   if (!childRectOf("necklaceColorGrid", "tick").containsPoint(point)) return;
   tasks_.clear(Task::ColourGrid);
   moveBy("necklaceColorGrid", 0.5f, kColourGridStep);
-  after(1, [this] { playScene("necklaceOut", false); }).then(1, [this] { arm(Task::MusicButton, "btn3Anim"); });
+  after(1, [this] { playScene("necklaceOut", false); }).then(1, [this] {
+    arm(Task::MusicButton, "btn3Anim");
+  });
 }
 
 void GamePlaySceneTenth::chooseLightColour(engine::Vec2 point) {

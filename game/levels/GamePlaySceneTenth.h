@@ -18,17 +18,48 @@ namespace game {
 class GamePlaySceneTenth : public LevelFrame {
  public:
   enum class Task {
-    FlowerButton, Flower0, Flower1, Flower2, Flower3, Flower4,
-    DiggerButton, Shell1, Shell2,
-    NecklaceButton, Piece0, Piece1, Piece2, Piece3, Piece4, ColourGrid,
-    MusicButton, Candle0, Candle1, Candle2, Candle3, LightGrid,
+    FlowerButton,
+    Flower0,
+    Flower1,
+    Flower2,
+    Flower3,
+    Flower4,
+    DiggerButton,
+    Shell1,
+    Shell2,
+    NecklaceButton,
+    Piece0,
+    Piece1,
+    Piece2,
+    Piece3,
+    Piece4,
+    ColourGrid,
+    MusicButton,
+    Candle0,
+    Candle1,
+    Candle2,
+    Candle3,
+    LightGrid,
     Count
   };
   enum class Drag {
-    Flower0, Flower1, Flower2, Flower3, Flower4,
-    Digger, Shell1, Shell2,
-    Piece0, Piece1, Piece2, Piece3, Piece4,
-    Candle0, Candle1, Candle2, Candle3,
+    Flower0,
+    Flower1,
+    Flower2,
+    Flower3,
+    Flower4,
+    Digger,
+    Shell1,
+    Shell2,
+    Piece0,
+    Piece1,
+    Piece2,
+    Piece3,
+    Piece4,
+    Candle0,
+    Candle1,
+    Candle2,
+    Candle3,
     Count
   };
 
@@ -67,10 +98,10 @@ class GamePlaySceneTenth : public LevelFrame {
   struct Draggable {
     Task task;
     Drag drag;
-    std::string panel;   // "" for the scene root
-    std::string item;    // follows the finger
-    std::string target;  // where it is dropped
-    engine::Vec2 home;   // where a release sends it, in its parent's space
+    std::string panel;               // "" for the scene root
+    std::string item;                // follows the finger
+    std::string target;              // where it is dropped
+    engine::Vec2 home;               // where a release sends it, in its parent's space
     std::function<void()> dropped;   // after the flags are cleared
     std::function<void()> released;  // after the glide home has started
   };

@@ -26,6 +26,7 @@
 #include "game/app/LevelUp.h"
 #include "game/app/ScreenFlow.h"
 #include "game/app/SettingsKeys.h"
+#include "game/levels/PhotoThumbnail.h"
 
 namespace game {
 namespace {
@@ -38,7 +39,6 @@ constexpr engine::Vec2 kCentre{480, 320};
 constexpr int kZSceneRoot = 0;
 constexpr int kZButtons = 1;
 constexpr int kZBurst = 5;
-constexpr int kZPhoto = 5;
 constexpr int kZTrail = 6;
 constexpr int kZCurtain = 20;
 constexpr int kZPopup = 20;
@@ -263,22 +263,7 @@ void LevelFrame::onScreenShot2(bool succeeded, const std::string&) {
   setSceneScale(this);
   if (!succeeded) return;
 
-  photo_ = engine::Sprite::create(context().files->getWritablePath() + kPhotoFile);
-  photo_->setPosition(kCentre);
-  addChild(photo_, kZPhoto);
-  engine::Size pixels = context().director->getWinSizeInPixels();
-  engine::Rect box = photo_->getBoundingBox();
-  if (box.size.width > 0 && box.size.height > 0)
-    photo_->setScale(pixels.width / box.size.width * 0.5f, pixels.height / box.size.height * 0.5f);
-  float scaleY = context().director->getScaleY();
-  float endScale = float(0.15 / double(scaleY > 0 ? scaleY : 1.0f));
-  engine::Sprite* photo = photo_;
-  photo_->runAction(engine::Sequence::create(
-      engine::DelayTime::create(1.0f),
-      engine::Spawn::create(
-          engine::EaseCubicActionIn::create(engine::MoveTo::create(0.5f, engine::Vec2(480, -130))),
-          engine::ScaleTo::create(1.0f, endScale)),
-      engine::DelayTime::create(0.2f), engine::CallFunc::create([photo] { photo->setLocalZOrder(0); })));
+  photo_ = showPhotoThumbnail(this, kPhotoFile);
 }
 
 // Helpers for the levels

@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/ScreenCapture.h"
+#include "engine/ui/Menu.h"
 #include "game/ads/exitMenu.h"
 #include "game/levels/GamePlaySceneSnapShot.h"
 
@@ -38,6 +39,7 @@ LevelFrameValues frameValues() {
 constexpr engine::Vec2 kCaptureAt{839, 37};
 constexpr int kZCapture = 1;
 constexpr int kZPhotoFrame = 1;
+constexpr int kZSoundButton = 2;
 constexpr int kZExitMenu = 100;
 constexpr float kShakeX = 0, kShakeY = 7, kShakeTime = 0.3f;
 constexpr const char* kGirlHead = "girl/mainBone/headBone/";
@@ -588,6 +590,13 @@ void GamePlaySceneTenth::giveBackAfterFailedCapture() {
   touch->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
   context().events->addEventListenerWithSceneGraphPriority(touch, this);
   enableSceneTouch();
+
+  // The sound button's menu registers its touches when it enters the stage: enter it again.
+  if (engine::Menu* sound = getSoundMenu()) {
+    engine::RefPtr<engine::Menu> keep(sound);
+    sound->removeFromParentAndCleanup(false);
+    addChild(sound, kZSoundButton);
+  }
 
   // The back key's listener went too: a fresh exit menu brings it back (and, as at entry,
   // holds touches off for its first seconds).

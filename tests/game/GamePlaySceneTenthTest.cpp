@@ -250,6 +250,8 @@ TEST_F(Beach, FailedCaptureGivesTheLevelBack) {
   wait(kTouchOnAfter);
   tapNode("btn0");
   EXPECT_EQ(traceWith({"\"anim\"", "\"flowerCome\""}).size(), 1u);
+  tap(level->getSoundButton()->getPosition());
+  EXPECT_FALSE(store().getBoolForKey(game::keys::kSoundState, true));
 }
 
 }  // namespace

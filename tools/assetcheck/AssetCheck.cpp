@@ -324,10 +324,17 @@ void Checker::checkManifest(const std::string& screen, const std::string& path) 
       problem(l.file + ":" + std::to_string(l.lineNo) + ": expected an entry and its names");
       continue;
     }
+    std::vector<std::string> words = l.words;
+    // Sound and image names may hold blanks ("popup (2).mp3"): the rest of the line is the name.
+    if ((words[0] == "sound" || words[0] == "image") && words.size() > 2) {
+      std::string name = words[1];
+      for (std::size_t i = 2; i < words.size(); ++i) name += " " + words[i];
+      words = {words[0], name};
+    }
     // The brace pattern may sit in any word after the first (file, path or name).
-    std::vector<std::vector<std::string>> variants{l.words};
-    for (std::size_t i = 1; i < l.words.size(); ++i) {
-      auto expanded = assetgen::expandBraces(l.words[i]);
+    std::vector<std::vector<std::string>> variants{words};
+    for (std::size_t i = 1; i < words.size(); ++i) {
+      auto expanded = assetgen::expandBraces(words[i]);
       if (expanded.size() <= 1) continue;
       std::vector<std::vector<std::string>> next;
       for (const auto& v : variants)

@@ -8,6 +8,7 @@
 #include "game/levels/GamePlaySceneEight.h"
 #include "game/levels/GamePlaySceneFirst.h"
 #include "game/levels/GamePlaySceneMakeUp.h"
+#include "game/levels/GamePlaySceneNinth.h"
 #include "game/levels/GamePlaySceneSecond.h"
 #include "game/levels/GamePlaySceneSeventh.h"
 #include "game/levels/GamePlaySceneSixth.h"
@@ -30,7 +31,6 @@ class StandInLevel : public loadAd {
   }
 };
 
-class GamePlaySceneNinth final : public StandInLevel {};
 
 template <class T>
 engine::Scene* standIn(const char* name) {
@@ -54,7 +54,7 @@ engine::Scene* createLevelScene(int n) {
     case 6: return GamePlaySceneMakeUp::createScene();
     case 7: return GamePlaySceneDressUp::createScene();
     case 8: return GamePlaySceneEight::createScene();
-    case 9: return standIn<GamePlaySceneNinth>("GamePlaySceneNinth");
+    case 9: return GamePlaySceneNinth::createScene();
     case 10: return GamePlaySceneTenth::createScene();
     default: return nullptr;
   }

@@ -47,6 +47,10 @@ mox_level_scenario(spa spa.txt --level GamePlaySceneSixth --number 4 --next Game
 mox_level_scenario(car car.txt --level GamePlaySceneEight --number 8 --next GamePlaySceneNinth
   --popup-after sounds/car-outside/positioning-arrange.mp3 5.83)
 
+# Level 9: the popup 5.66 s after the sixth bite, and next opens level 10.
+mox_level_scenario(restaurant restaurant.txt --level GamePlaySceneNinth --number 9 --next GamePlaySceneTenth
+  --popup-after "sounds/restaurant-scene/speaking/while-eating (1).mp3" 5.66)
+
 # The free-play levels 6 and 7 (no popup).
 include(${CMAKE_CURRENT_LIST_DIR}/freeplay.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/exit.cmake)

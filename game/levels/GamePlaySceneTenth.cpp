@@ -476,11 +476,7 @@ void GamePlaySceneTenth::chooseLightColour(engine::Vec2 point) {
 // The end of the story: the final bubble, the closing animation, and the buttons gathered
 // in the middle with the capture button bobbing.
 void GamePlaySceneTenth::gameEnd() {
-  after(2,
-        [this] {
-          effect("sounds/completion.mp3");
-          getBurst()->resetSystem();
-        })
+  after(2, [this] { completionCue(); })
       .then(1,
             [this] {
               playScene("lastPopUpCome", false);

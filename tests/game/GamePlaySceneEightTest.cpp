@@ -7,7 +7,7 @@
 #include "engine/scenefile/Timeline.h"
 #include "game/app/LevelUp.h"
 #include "game/levels/GamePlaySceneEight.h"
-#include "tests/game/LevelTestWorld.h"
+#include "tests/game/LevelChainWorld.h"
 
 namespace gametest {
 namespace {
@@ -16,90 +16,50 @@ using Car = game::GamePlaySceneEight;
 using CarTask = Car::Task;
 using CarDrag = Car::Drag;
 
-class CarLevel : public LevelWorld {
+class CarLevel : public LevelChainWorld<Car> {
  protected:
   // The start line, then 3 s later the battery tool; touches are on after 3 s too.
   static constexpr double kBatteryToolArmedAfter = 3.0;
 
-  Car* startCar() {
-    store().setBoolForKey(game::keys::kSoundState, true);
-    store().setBoolForKey(game::keys::kEffectState, true);
-    start_ = now();
-    car_ = start<Car>(Car::createScene());
-    return car_;
-  }
-  engine::Node* carNode(const std::string& path) const {
-    engine::Node* at = car_->getSceneRoot();
-    std::size_t from = 0;
-    while (at) {
-      std::size_t slash = path.find('/', from);
-      at = at->getChildByName(
-          path.substr(from, slash == std::string::npos ? std::string::npos : slash - from));
-      if (slash == std::string::npos) break;
-      from = slash + 1;
-    }
-    return at;
-  }
-  engine::Vec2 carAt(const std::string& path) const { return centreOf(carNode(path)); }
-  void runFor(double seconds) { runTo(now() + seconds); }
-
-  // The step's task is armed `seconds` after the touch that finished the previous one.
-  void expectArmedAfter(CarTask task, double seconds) {
-    const double from = now();
-    runTo(from + seconds - 0.1);
-    EXPECT_FALSE(car_->isArmed(task)) << "too early at +" << now() - from;
-    runTo(from + seconds + 0.1);
-    EXPECT_TRUE(car_->isArmed(task)) << "not armed at +" << now() - from;
-    EXPECT_EQ(car_->armedCount(), 1u);
-  }
-  // Down on a tool, straight to the target in a few moves, then up.
-  void dragTo(const std::string& tool, engine::Vec2 target) {
-    engine::Vec2 from = carAt(tool);
-    down(from);
-    for (int i = 1; i <= 5; ++i) move(from + (target - from) * (float(i) / 5));
-    up(target);
-  }
-  void dragTo(const std::string& tool, const std::string& target) { dragTo(tool, carAt(target)); }
+  Car* startCar() { return car_ = startLevel(); }
+  engine::Node* carNode(const std::string& path) const { return named(path); }
+  void runFor(double seconds) { wait(seconds); }
 
   // Steps 1 to 5, with the timing of each step's follow-up; the soap button is then armed.
   void playToSoap() {
-    runTo(start_ + kBatteryToolArmedAfter + 0.1);
+    runSince(kBatteryToolArmedAfter + 0.1);
     ASSERT_TRUE(car_->isArmed(CarTask::BatteryTool));
     dragTo("btn0", "battery");
     expectArmedAfter(CarTask::Wrench, 2.25);
-    tapCar("wrench");
+    tapNode("wrench");
     expectArmedAfter(CarTask::Battery, 3.33);
-    tapCar("battery");
+    tapNode("battery");
     expectArmedAfter(CarTask::MirrorTool, 1.33);
     dragTo("btn1", "spoilMirror");
     expectArmedAfter(CarTask::Piece0, 2.25);
     for (int n = 0; n < 3; ++n) {
-      tapCar("window/" + std::to_string(n) + "D");
+      tapNode("window/" + std::to_string(n) + "D");
       expectArmedAfter(CarTask(int(CarTask::Piece0) + n + 1), 1);
     }
-    tapCar("window/3D");
+    tapNode("window/3D");
     expectArmedAfter(CarTask::Soap, 4);
   }
   // Steps 6 to 9; the first box item is then armed.
   void playSoapToBox() {
-    engine::Vec2 foam = carAt("bubble2");
-    down(carAt("btn2"));
+    engine::Vec2 foam = at("bubble2");
+    down(at("btn2"));
     rub(foam, foam, 251);
     up(foam);
     EXPECT_FALSE(car_->isArmed(CarTask::Soap));
     expectArmedAfter(CarTask::Shower, 3);
-    tapCar("shower");
+    tapNode("shower");
     expectArmedAfter(CarTask::Petrol, 3.67);
     dragTo("btn3", "petrolLidBack");
     expectArmedAfter(CarTask::ToolBox, 4.83);
-    tapCar("btn4");
+    tapNode("btn4");
     expectArmedAfter(CarTask::Item1, 1);
   }
-  // A tap whose down frame is the one the step starts in.
-  void tapCar(const std::string& path) { tap(carAt(path)); }
-
   Car* car_ = nullptr;
-  double start_ = 0;
 };
 
 TEST_F(CarLevel, FrameValuesAndHiddenPiecesAtEntry) {
@@ -124,11 +84,11 @@ TEST_F(CarLevel, FrameValuesAndHiddenPiecesAtEntry) {
 // Only the armed step answers: taps on later controls change nothing and play nothing.
 TEST_F(CarLevel, TapsOnStepsNotYetArmedDoNothing) {
   Car* car = startCar();
-  runTo(kBatteryToolArmedAfter + 0.2);
+  runSince(kBatteryToolArmedAfter + 0.2);
   for (const char* target :
        {"wrench", "battery", "btn1", "window/0D", "btn2", "shower", "btn3", "btn4", "boxWindow/s1"}) {
     // The panels lie off screen until their step; their pieces are tapped where they lie.
-    tap(carAt(target));
+    tap(at(target));
     EXPECT_EQ(car->armedCount(), 1u) << target;
     EXPECT_TRUE(car->isArmed(CarTask::BatteryTool)) << target;
   }
@@ -138,9 +98,9 @@ TEST_F(CarLevel, TapsOnStepsNotYetArmedDoNothing) {
 
 TEST_F(CarLevel, ReleaseShortSendsTheToolHomeAndKeepsTheStep) {
   Car* car = startCar();
-  runTo(kBatteryToolArmedAfter + 0.2);
+  runSince(kBatteryToolArmedAfter + 0.2);
   const engine::Vec2 home = carNode("btn0")->getPosition();
-  down(carAt("btn0"));
+  down(at("btn0"));
   EXPECT_TRUE(car->isDragging(CarDrag::BatteryTool));
   EXPECT_EQ(carNode("handP")->getOpacity(), 0);
   EXPECT_FALSE(car->getSceneTimeline()->isPlaying());
@@ -170,8 +130,8 @@ TEST_F(CarLevel, ReleaseShortSendsTheToolHomeAndKeepsTheStep) {
 TEST_F(CarLevel, SoapRubContinuesAfterARelease) {
   Car* car = startCar();
   playToSoap();
-  const engine::Vec2 foam = carAt("bubble2");
-  down(carAt("btn2"));
+  const engine::Vec2 foam = at("bubble2");
+  down(at("btn2"));
   EXPECT_TRUE(carNode("soapW")->isVisible());
   EXPECT_FALSE(carNode("btn2")->isVisible());
   EXPECT_EQ(car->getSceneTimeline()->getCurrentFrame(), 725);
@@ -186,7 +146,7 @@ TEST_F(CarLevel, SoapRubContinuesAfterARelease) {
   EXPECT_TRUE(carNode("btn2")->isVisible());
   EXPECT_TRUE(car->isArmed(CarTask::Soap));
 
-  down(carAt("btn2"));
+  down(at("btn2"));
   rub(foam, foam, 150);
   EXPECT_EQ(carNode("bubble3")->getOpacity(), 250);
   EXPECT_TRUE(car->isArmed(CarTask::Soap));
@@ -207,7 +167,7 @@ TEST_F(CarLevel, BoxItemsAndTheLevelEnd) {
   playSoapToBox();
 
   // Released short: the slot's preview goes, the item glides home and bobs again.
-  down(carAt("boxWindow/s1"));
+  down(at("boxWindow/s1"));
   EXPECT_EQ(carNode("boxWindow/1")->getOpacity(), 200);
   EXPECT_EQ(carNode("boxWindow/s1")->getLocalZOrder(), 30);
   move({300, 560});

@@ -1,47 +1,118 @@
 #!/bin/sh
-# Builds docs/contact-sheet.png: every screen of the placeholder set drawn by
-# mox_scenepreview in a pose the game shows, on a labelled grid (ImageMagick montage).
-#   tools/contact-sheet.sh [BUILD_DIR]   (default: build)
+# Builds docs/contact-sheet.png from shots of the real game: the tour scripts in tools/tour/
+# and the level scenarios in tests/scenarios/ are played through the headless driver, and
+# the shots listed in TILES below are laid out on a labelled grid (ImageMagick montage).
+#   tools/contact-sheet.sh [BUILD_DIR]   (default: build; the game must be built there)
+# A run that stops early keeps the shots it took; a missing shot is reported and its tile
+# left out, so the sheet still shows every screen that can be reached. With
+# CONTACT_SHEET_RUNS=DIR the runs (shots, traces, logs) are kept in DIR.
 set -e
 cd "$(dirname "$0")/.."
-BUILD=${1:-build}
-PREVIEW="$BUILD/tools/mox_scenepreview --assets $BUILD/assets"
-OUT=$(mktemp -d)
-trap 'rm -rf "$OUT"' EXIT
-FRAME="--sprite home.png@763,37 --sprite next_btn.png@839,37 --sprite soundOn.png@915,37"
+ROOT=$(pwd)
+BUILD=$(cd "${1:-build}" && pwd)
+GAME="$BUILD/moxelund"
+[ -x "$GAME" ] || { echo "contact-sheet: no game at $GAME (build it first)" >&2; exit 1; }
+command -v montage >/dev/null || { echo "contact-sheet: ImageMagick's montage is needed" >&2; exit 1; }
+if [ -n "$CONTACT_SHEET_RUNS" ]; then
+  mkdir -p "$CONTACT_SHEET_RUNS" && OUT=$(cd "$CONTACT_SHEET_RUNS" && pwd)
+else
+  OUT=$(mktemp -d)
+  trap 'rm -rf "$OUT"' EXIT
+fi
 
-shot() { name=$1; shift; $PREVIEW --out "$OUT/$name.png" "$@"; }
+# play RUN SCRIPT: plays SCRIPT in its own folder $OUT/RUN (shots, trace, settings, log).
+play() {
+  mkdir -p "$OUT/$1"
+  if ! (cd "$OUT/$1" && "$GAME" --headless --seed 1 --script "$2" --trace trace.jsonl \
+        --writable data >log.txt 2>&1); then
+    echo "contact-sheet: run '$1' stopped early: $(grep -h '"ev":"error"' "$OUT/$1/trace.jsonl" \
+      | tail -1)$(tail -1 "$OUT/$1/log.txt")" >&2
+  fi
+}
 
-shot 01-splash --scene splashLandVostrel.csb --frame 160
-shot 02-main-menu --scene main.csb --frame 120 --sprite soundOn.png@920,28 \
-  --run girlWalking=girlSkeleton.csb:walkAnim --run boyWalking=mainBoySkeleton.csb:walking \
-  --run title=title.csb:anim1 --run playBtn=playBtn.csb:anim1 --run moreGames=moreGames.csb:anim1
-shot 03-main-menu-couple --scene main.csb --frame 190 --seconds 2 --sprite soundOn.png@920,28 \
-  --hide girlWalking --hide boyWalking --show girlBoyLoveAnim --run girlBoyLoveAnim=mainSkeleton.csb:showFlower
-shot 04-main-menu-end --scene main.csb --frame 190 --seconds 1 --sprite soundOn.png@920,28 \
-  --hide girlWalking --hide boyWalking --show girlBoyLoveAnim --hide girlBoyLoveAnim/boyMainBone \
-  --place girlBoyLoveAnim=200.92,263.61,0.22 --show boyFront --place boyFront=814.3,288.33,0.22 \
-  --run boyFront=boySkeleton.csb:smell
-shot 05-selection --scene selection.csb --frame 80 --show bg/hand2 \
-  --sprite home.png@580,48 --sprite soundOn.png@690,48
-shot 06-level1-intro --scene gamePlayScene2.csb --frame 0 $FRAME --place popup=256.87,301.5,1 \
-  --run popup=popUp.csb:anim --show popup/text1 --show handP
-shot 07-level1-brush --scene gamePlayScene2.csb --play btn0Anim --seconds 0.3 $FRAME \
-  --hide girlSleeping --hide eyeClose --show girl1 --place girl1=490,299,0.28 --run girl1=girlSkeleton.csb:penAnim
-shot 08-level1-breakfast --scene gamePlayScene2.csb --frame 500 $FRAME \
-  --hide girlSleeping --hide eyeClose --show girl1 --place girl1=490,299,0.28 \
-  --run part2=2ndSceneJamAndBread.csb --show part2/piece1 --show part2/shadow1
-shot 09-level1-card --scene gamePlayScene2.csb --frame 690 $FRAME --hide plate \
-  --hide girlSleeping --hide eyeClose --show girl1 --place girl1=490,299,0.28 --run part3=2ndSceneStump.csb:stumpAnim
-shot 10-level-complete --scene levelUpMenu.csb --frame 210 --sprite home.png@763,37
-shot 11-loading --scene none --sprite Adloading/bg.png@480,320 --sprite Adloading/textBg.png@480,403 \
-  --sprite Adloading/pub.png@480,500 --sprite Adloading/title.png@480,390 \
-  --sprite Adloading/strip.png@480,102 --sprite Adloading/bar.png@480,102
-shot 12-exit --scene exitMenu.csb --frame 30
-shot 13-exit-wide --scene exitMenuLand.csb --frame 30
-shot 14-privacy --scene mainAd.csb --frame 110 --show modal/link
+# The start of each level (loading screen, then the level): button on the map, class.
+LEVELS="1 Button_0 GamePlaySceneSecond
+2 Button_1 GamePlaySceneFirst
+3 Button_2 GamePlaySceneThird
+4 Button_3 GamePlaySceneSixth
+5 Button_4 GamePlaySceneSeventh
+6 Button_5 GamePlaySceneMakeUp
+7 Button_6 GamePlaySceneDressUp
+8 Button_7 GamePlaySceneEight
+9 Button_8 GamePlaySceneNinth
+10 Button_9 GamePlaySceneTenth"
+
+play shell "$ROOT/tools/tour/shell.txt" &
+while read -r n button class; do
+  sed -e "s/@BUTTON@/$button/" -e "s/@CLASS@/$class/" tools/tour/level-start.txt >"$OUT/start$n.txt"
+  play "start$n" "$OUT/start$n.txt" &
+done <<EOF
+$LEVELS
+EOF
+for s in level1 office finding spa hair makeup dressup car restaurant beach; do
+  [ -f "tests/scenarios/$s.txt" ] && play "$s" "$ROOT/tests/scenarios/$s.txt" &
+done
+wait
+
+# RUN/SHOT|LABEL, in sheet order.
+TILES="shell/splash.png|Splash
+shell/menu-title.png|Main menu: title
+shell/menu-walking.png|Main menu: walking
+shell/menu-couple.png|Main menu: the couple
+shell/menu-end.png|Main menu: end pose
+shell/menu-privacy.png|Main menu: privacy dialog
+shell/menu-exit.png|Main menu: exit dialog (back)
+shell/selection.png|Level selection
+shell/loading.png|Loading screen
+shell/level-exit.png|Level: exit dialog (back)
+start1/intro.png|1 waking up: start
+level1/level1-pieces.png|1 waking up: breakfast
+level1/level1-popup.png|1 waking up: level complete
+start2/intro.png|2 office: start
+office/office-boy.png|2 office: the boy at the door
+office/office-popup.png|2 office: level complete
+start3/intro.png|3 finding items: start
+finding/finding-girl.png|3 finding items: the girl's visit
+finding/finding-popup.png|3 finding items: level complete
+start4/intro.png|4 spa: start
+spa/spa-gel-halfway.png|4 spa: face mask
+spa/spa-popup.png|4 spa: level complete
+start5/intro.png|5 hair style: start
+hair/hair-shower.png|5 hair style: shower
+hair/hair-popup.png|5 hair style: level complete
+start6/intro.png|6 make-up: start
+makeup/makeup-blush-page1.png|6 make-up: item grid
+makeup/makeup-photo.png|6 make-up: photo
+start7/intro.png|7 dress-up: start
+dressup/dressup-shoes-page3.png|7 dress-up: item grid
+dressup/dressup-photo.png|7 dress-up: photo
+start8/intro.png|8 car: start
+car/car-shower.png|8 car: shower
+car/car-popup.png|8 car: level complete
+start9/intro.png|9 restaurant: start
+restaurant/restaurant-oven.png|9 restaurant: oven
+restaurant/restaurant-popup.png|9 restaurant: level complete
+start10/intro.png|10 beach: start
+beach/beach-necklace.png|10 beach: necklace
+beach/beach-end.png|10 beach: the end
+beach/beach-photo.png|Photo result"
+
+mkdir -p "$OUT/tiles"
+i=0
+while IFS='|' read -r shot label; do
+  i=$((i + 1))
+  if [ -f "$OUT/$shot" ]; then
+    # montage's %l is the image's label property, set here as the tile's caption.
+    convert "$OUT/$shot" -set label "$label" "$OUT/tiles/$(printf %02d "$i").png"
+  else
+    echo "contact-sheet: no shot $shot ($label)" >&2
+  fi
+done <<EOF
+$TILES
+EOF
 
 mkdir -p docs
-montage -label '%t' -font DejaVu-Sans -pointsize 18 -geometry 480x320+6+6 -tile 3x \
-  -background '#333' -fill white "$OUT"/*.png docs/contact-sheet.png
-echo "wrote docs/contact-sheet.png"
+# 8-bit palette PNG: the flat placeholder colours survive and the file stays small.
+montage -font DejaVu-Sans -pointsize 18 -geometry 480x320+6+6 -tile 4x -background '#333' \
+  -fill white "$OUT"/tiles/*.png -depth 8 +dither -colors 256 PNG8:docs/contact-sheet.png
+echo "wrote docs/contact-sheet.png ($(ls "$OUT"/tiles | wc -l) screens)"

@@ -6,8 +6,6 @@
 #include "engine/Context.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/KeyCode.h"
@@ -19,10 +17,8 @@
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/Platform.h"
 #include "engine/ui/Menu.h"
-#include "game/ads/AdMessages.h"
 #include "game/ads/Promotion.h"
 #include "game/ads/StoreLink.h"
-#include "game/ads/exitMenu.h"
 #include "game/app/SettingsKeys.h"
 
 namespace game {
@@ -31,15 +27,9 @@ namespace {
 constexpr float kBusySeconds = 4.0f;
 constexpr float kTouchBackSeconds = 0.5f;
 constexpr float kThumbSeconds = 0.7f;
-constexpr float kIconSize = 200;  // the exit icon sheet holds 2 x 2 icons of 200 x 200
-constexpr int kKeyPriority = 3;
 constexpr std::uint8_t kShownOpacity = 251;  // the promotion image counts as up from here
 
 engine::KeyValueStore* store() { return engine::Context::current().store; }
-
-engine::Rect iconRect(int column, int row) {
-  return engine::Rect(kIconSize * float(column), kIconSize * float(row), kIconSize, kIconSize);
-}
 
 bool usable(const engine::HttpResponse* response) {
   return response && response->succeeded && response->statusCode == 200;
@@ -84,11 +74,12 @@ engine::Node* mainAd::child(engine::Node* parent, const char* name) const {
 bool mainAd::init(engine::Menu* menu, engine::Node* layer) {
   if (!loadAd::init()) return false;
   parentMenu_ = menu;
-  parentLayer_ = layer;
+  // The overlay is built before the menu marks itself as the main screen, so the dialog
+  // reads "isOnMain" again whenever it closes.
+  exit_.attach(menu, layer, ExitDialog::MainKey::ReadAtClose);
   thumbSize_ = 150;
 
   engine::KeyValueStore* s = store();
-  isOnMain_ = s->getBoolForKey(keys::kIsOnMain, false);
   exitImageReady_ = s->getBoolForKey(keys::kDownloadExitImageComplete, false);
   adImageReady_ = s->getBoolForKey(keys::kDownloadAdImageComplete, false);
   thumbReady_ = s->getBoolForKey(keys::kDownloadThumbImageComplete, false);
@@ -101,7 +92,7 @@ bool mainAd::init(engine::Menu* menu, engine::Node* layer) {
   engine::Context::current().events->addEventListenerWithSceneGraphPriority(touches, this);
   s->setBoolForKey(keys::kIsAdShowing, false);
 
-  isShown_ = false;
+  exit_.markClosed();
   rule0On_ = false;
   rule1On_ = true;
   policyShown_ = true;
@@ -253,107 +244,33 @@ void mainAd::animateNewApps() {
                                }))));
 }
 
-bool mainAd::loadExitLayout(const char* fileName) {
-  exitRoot_ = engine::SceneReader::createNode(fileName);
-  if (!exitRoot_) return false;  // the reader has logged why
-  exitRoot_->setPosition(480, 320);
-  exitRoot_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-  exitRoot_->setGlobalZOrder(20);
-  addChild(exitRoot_, 0);
-  exitTimeline_ = engine::SceneReader::createTimeline(fileName);
-  if (exitTimeline_) {
-    exitRoot_->runAction(exitTimeline_);
-    exitTimeline_->gotoFrameAndPause(0);
-  }
-  text_ = exitRoot_->getChildByName("text");
-  if (!text_) engine::logError("mainAd: no node 'text' in '%s'", fileName);
-  return true;
-}
-
-void mainAd::takePlainExitHandles() {
-  rateus_ = nullptr;
-  exitAd0_ = exitAd1_ = nullptr;
-  yes_ = no_ = nullptr;
-  if (!text_) return;
-  if (engine::Node* question = text_->getChildByName("Sprite_1"))
-    question->setPosition(question->getPosition() + engine::Vec2(0, 80));
-  yes_ = text_->getChildByName("yes");
-  no_ = text_->getChildByName("no");
-}
-
 void mainAd::loadDefault2() {
-  isShown_ = false;
   busy_ = false;
-  registerKeyListener();
-  if (loadExitLayout(exitMenu::kPlainFile)) takePlainExitHandles();
+  exit_.listenForKeys();
+  exit_.loadPlain();
 }
 
 void mainAd::onHttpRequestCompleted2(engine::HttpClient*, const engine::HttpResponse* response) {
-  if (exitRoot_) return;  // a layout is already up
+  if (exit_.getRoot()) return;  // a layout is already up
   if (!usable(response) || !exitImageReady_) {
     loadDefault2();
     return;
   }
-  std::string exitText = store()->getStringForKey(keys::kRulesExitMetaResponce, keys::kNull);
-  if (!loadExitLayout(exitMenu::kWideFile)) {
-    loadDefault2();
-    return;
-  }
-  if (text_) {
-    rateus_ = text_->getChildByName("rateus");
-    yes_ = text_->getChildByName("yes");
-    no_ = text_->getChildByName("no");
-    exitAd0_ = dynamic_cast<engine::Sprite*>(text_->getChildByName("exitAd_0"));
-    exitAd1_ = dynamic_cast<engine::Sprite*>(text_->getChildByName("exitAd_1"));
-  }
-  exitFile_ = promo::parseExitFile(exitText);
-  registerKeyListener();
-
-  std::string imagePath = store()->getStringForKey(keys::kExitImagePath, keys::kNull);
-  if (imagePath != keys::kNull && exitAd0_ && exitAd1_ && loadImage(exitAd0_, imagePath, "icon sheet") &&
-      loadImage(exitAd1_, imagePath, "icon sheet")) {
-    exitAd0_->setTextureRect(iconRect(0, 0));
-    exitAd1_->setTextureRect(iconRect(1, 0));
-    return;
-  }
   // Without a usable icon sheet the dialog offers only yes and no.
-  exitRoot_->removeFromParent();
-  exitRoot_ = nullptr;
-  exitTimeline_ = nullptr;
-  text_ = rateus_ = yes_ = no_ = nullptr;
-  exitAd0_ = exitAd1_ = nullptr;
-  if (loadExitLayout(exitMenu::kPlainFile)) takePlainExitHandles();
-}
-
-void mainAd::registerKeyListener() {
-  keyListenerWanted_ = true;
-  if (!keyListener_) {
-    keyListener_ = engine::EventListenerKeyboard::create();
-    keyListener_->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) {
-      onKeyReleased(key, event);
-    };
-  }
-  if (!keyListener_->isRegistered())
-    engine::Context::current().events->addEventListenerWithFixedPriority(keyListener_.get(), kKeyPriority);
-}
-
-void mainAd::removeKeyListener() {
-  if (keyListener_ && keyListener_->isRegistered())
-    if (engine::Context* context = engine::Context::currentOrNull())
-      context->events->removeEventListener(keyListener_.get());
+  if (!exit_.loadWide()) exit_.loadPlain();
 }
 
 void mainAd::onEnter() {
   loadAd::onEnter();
-  if (keyListenerWanted_) registerKeyListener();
+  exit_.resumeKeys();
 }
 
 void mainAd::onExit() {
-  removeKeyListener();
+  exit_.stopKeys();
   loadAd::onExit();
 }
 
-mainAd::~mainAd() { removeKeyListener(); }
+mainAd::~mainAd() = default;  // the exit dialog lets go of the key listener
 
 bool mainAd::adUp() const { return ad_ && ad_->getOpacity() >= kShownOpacity; }
 
@@ -367,7 +284,7 @@ void mainAd::closeAd(bool openPromotedApp) {
     if (openPromotedApp)
       storelink::openStorePage(promoAppId_, "mainAd: rules file");
     else
-      isShown_ = false;
+      exit_.markClosed();
     store()->setBoolForKey(keys::kIsAdShowing, false);
     if (parentMenu_) parentMenu_->setEnabled(true);
   });
@@ -398,58 +315,6 @@ void mainAd::closePrivacy() {
   });
 }
 
-void mainAd::openExit() {
-  if (exitAd0_ && exitAd1_) {
-    row_ = int(engine::rand48() % 2);
-    exitAd0_->setTextureRect(iconRect(0, row_));
-    exitAd1_->setTextureRect(iconRect(1, row_));
-  }
-  isShown_ = true;
-  ads::sendAdSignal(ads::kHideAd);
-  if (parentLayer_) parentLayer_->setScaleY(1.0f);
-  disableSceneTouch();
-  if (exitTimeline_) exitTimeline_->play("exitIn", false);
-  if (parentMenu_) parentMenu_->setEnabled(false);
-}
-
-// The overlay is built before the menu marks itself as the main screen, so both keys are
-// read again here.
-void mainAd::closeExit() {
-  isShown_ = false;
-  isOnLoading_ = store()->getBoolForKey(keys::kIsOnLoading, false);
-  isOnMain_ = store()->getBoolForKey(keys::kIsOnMain, false);
-  ads::sendAdSignal(ads::kShowAd);
-  if (parentLayer_) setSceneScale(parentLayer_);
-  if (isOnMain_ || isOnLoading_) {
-    ads::sendAdSignal(ads::kHideAd);
-    if (parentLayer_) parentLayer_->setScaleY(1.0f);
-  }
-  after(kTouchBackSeconds, [this] { enableSceneTouch(); });
-  if (exitTimeline_) exitTimeline_->play("exitOut", false);
-  if (parentMenu_) parentMenu_->setEnabled(true);
-}
-
-bool mainAd::exitButtons(engine::Touch* touch) {
-  engine::Vec2 p = touch->getLocation();
-  if (hit(no_, p)) {
-    closeExit();
-  } else if (hit(rateus_, p)) {
-    closeExit();
-    storelink::openStorePage(storelink::kOwnAppId, "mainAd: rate us");
-  } else if (hit(exitAd0_, p)) {
-    closeExit();
-    storelink::openStorePage(exitFile_.ids[row_ == 0 ? 0 : 2], "mainAd: exit file");
-  } else if (hit(exitAd1_, p)) {
-    closeExit();
-    storelink::openStorePage(exitFile_.ids[row_ == 0 ? 1 : 3], "mainAd: exit file");
-  } else if (hit(yes_, p)) {
-    engine::Context& context = engine::Context::current();
-    context.director->end();
-    context.platform->endProcess(0);
-  }
-  return false;
-}
-
 bool mainAd::onTouchBegan(engine::Touch* touch, engine::Event*) {
   if (busy_) return false;
   engine::Vec2 p = touch->getLocation();
@@ -457,8 +322,8 @@ bool mainAd::onTouchBegan(engine::Touch* touch, engine::Event*) {
     closeAd(false);
   } else if (canTouch() && adUp() && hit(ad_, p)) {
     closeAd(true);
-  } else if (isShown_) {
-    exitButtons(touch);
+  } else if (exit_.isShown()) {
+    exit_.press(p);
   } else if (canTouch() && newImg_ && newImg_->isVisible() && !policyShown_ && hit(newImg_, p)) {
     disableSceneTouch();
     storelink::openStorePage(newAppIds_[std::size_t(thumbIndex_)], "mainAd: rules file");
@@ -487,11 +352,8 @@ void mainAd::onKeyReleased(engine::KeyCode key, engine::Event*) {
     closeAd(false);
   } else if (policyShown_) {
     closePrivacy();
-  } else if (exitRoot_) {
-    if (isShown_)
-      closeExit();
-    else
-      openExit();
+  } else {
+    exit_.toggle();
   }
 }
 

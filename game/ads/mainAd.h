@@ -4,11 +4,10 @@
 // button with its dialog, and the exit dialog for the back key. It reads what the
 // promotion fetcher stored and fetches both remote files again itself.
 #include <array>
+#include <functional>
 #include <string>
 
-#include "engine/core/Ref.h"
-#include "engine/events/EventListenerKeyboard.h"
-#include "game/ads/PromotionRules.h"
+#include "game/ads/ExitDialog.h"
 #include "game/toolkit/loadAd.h"
 
 namespace engine {
@@ -48,37 +47,27 @@ class mainAd : public loadAd {
   ~mainAd() override;
 
   bool isBusy() const { return busy_; }
-  bool isShown() const { return isShown_; }  // the exit dialog
+  bool isShown() const { return exit_.isShown(); }  // the exit dialog
   bool isPolicyShown() const { return policyShown_; }
   int getThumbIndex() const { return thumbIndex_; }
-  int getRow() const { return row_; }
+  int getRow() const { return exit_.getRow(); }
   engine::Node* getRoot() const { return root_; }
-  engine::Node* getExitRoot() const { return exitRoot_; }
-  engine::Node* getExitText() const { return text_; }
+  engine::Node* getExitRoot() const { return exit_.getRoot(); }
+  engine::Node* getExitText() const { return exit_.getText(); }
   engine::Sprite* getAd() const { return ad_; }
   engine::Sprite* getNewImg() const { return newImg_; }
   engine::Node* getPrivacyBtn() const { return privacyBtn_; }
 
  private:
   engine::Node* child(engine::Node* parent, const char* name) const;
-  bool loadExitLayout(const char* fileName);
-  void takePlainExitHandles();
-  void registerKeyListener();
-  void removeKeyListener();
   void after(float seconds, std::function<void()> step);
   bool adUp() const;
   bool canTouch();
   void closeAd(bool openPromotedApp);
   void openPrivacy();
   void closePrivacy();
-  void openExit();
-  void closeExit();
-  bool exitButtons(engine::Touch* touch);
 
   engine::Menu* parentMenu_ = nullptr;
-  engine::Node* parentLayer_ = nullptr;
-  bool isOnMain_ = false;
-  bool isOnLoading_ = false;
   bool exitImageReady_ = false;
   bool adImageReady_ = false;
   bool thumbReady_ = false;
@@ -90,8 +79,6 @@ class mainAd : public loadAd {
   int thumbIndex_ = 0;
   int thumbSize_ = 150;
   bool busy_ = false;
-  bool isShown_ = false;
-  int row_ = 0;
   bool policyShown_ = true;
 
   engine::Node* root_ = nullptr;
@@ -105,17 +92,8 @@ class mainAd : public loadAd {
   engine::Node* link_ = nullptr;
   engine::Node* btnOk_ = nullptr;
 
-  engine::Node* exitRoot_ = nullptr;
-  engine::Timeline* exitTimeline_ = nullptr;
-  engine::Node* text_ = nullptr;
-  engine::Node* yes_ = nullptr;
-  engine::Node* no_ = nullptr;
-  engine::Node* rateus_ = nullptr;
-  engine::Sprite* exitAd0_ = nullptr;
-  engine::Sprite* exitAd1_ = nullptr;
-  promo::ExitFile exitFile_;
-  engine::RefPtr<engine::EventListenerKeyboard> keyListener_;
-  bool keyListenerWanted_ = false;
+  ExitDialog exit_{*this, "mainAd",
+                   [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); }};
 };
 
 }  // namespace game

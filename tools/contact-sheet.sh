@@ -112,7 +112,7 @@ $TILES
 EOF
 
 mkdir -p docs
-# 8-bit palette PNG: the flat placeholder colours survive and the file stays small.
+# 8 bits a channel (montage would write 16); a palette would shift the placeholder colours.
 montage -font DejaVu-Sans -pointsize 18 -geometry 480x320+6+6 -tile 4x -background '#333' \
-  -fill white "$OUT"/tiles/*.png -depth 8 +dither -colors 256 PNG8:docs/contact-sheet.png
+  -fill white "$OUT"/tiles/*.png -depth 8 docs/contact-sheet.png
 echo "wrote docs/contact-sheet.png ($(ls "$OUT"/tiles | wc -l) screens)"

@@ -12,6 +12,7 @@
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/MemoryKeyValueStore.h"
 #include "engine/services/RecordingAudioEngine.h"
+#include "tests/game/TraceLines.h"
 
 namespace gametest {
 
@@ -37,13 +38,7 @@ class GameWorld : public testing::Test {
   double now() const { return engine_->now(); }
   // Trace lines whose text contains every fragment.
   std::vector<std::string> traceWith(const std::vector<std::string>& fragments) const {
-    std::vector<std::string> out;
-    for (const std::string& line : trace_) {
-      bool all = true;
-      for (const std::string& f : fragments) all = all && line.find(f) != std::string::npos;
-      if (all) out.push_back(line);
-    }
-    return out;
+    return linesWith(trace_, fragments);
   }
 
  private:

@@ -24,6 +24,7 @@
 #include "engine/services/RecordingAudioEngine.h"
 #include "game/ads/Promotion.h"
 #include "game/bridge/HostChannel.h"
+#include "tests/game/TraceLines.h"
 
 namespace gametest {
 
@@ -154,13 +155,7 @@ class ShellWorld : public testing::Test {
 
   // Trace lines that contain every fragment, and the simulated time of such a line.
   std::vector<std::string> traceWith(const std::vector<std::string>& fragments) const {
-    std::vector<std::string> out;
-    for (const std::string& line : trace_) {
-      bool all = true;
-      for (const std::string& f : fragments) all = all && line.find(f) != std::string::npos;
-      if (all) out.push_back(line);
-    }
-    return out;
+    return linesWith(trace_, fragments);
   }
   static double timeOf(const std::string& line) {
     auto at = line.find("\"t\":");

@@ -1,21 +1,11 @@
 #include "engine/actions/Sequence.h"
 
 #include <algorithm>
-#include <cassert>
 
-#include "engine/actions/Repeat.h"
+#include "engine/actions/ActionList.h"
 
 namespace engine {
 namespace {
-std::vector<RefPtr<Action>> collect(const std::vector<Action*>& actions) {
-  std::vector<RefPtr<Action>> out;
-  for (Action* a : actions) {
-    if (!a) continue;
-    assert(!dynamic_cast<RepeatForever*>(a) && "a RepeatForever cannot be part of a Sequence");
-    out.emplace_back(a);
-  }
-  return out;
-}
 float total(const std::vector<RefPtr<Action>>& actions) {
   float sum = 0;
   for (const RefPtr<Action>& a : actions) sum += a->getDuration();
@@ -24,7 +14,7 @@ float total(const std::vector<RefPtr<Action>>& actions) {
 }  // namespace
 
 Sequence* Sequence::create(const std::vector<Action*>& actions) {
-  return autoreleased(new Sequence(collect(actions)));
+  return autoreleased(new Sequence(collectActions(actions)));
 }
 
 Sequence::Sequence(std::vector<RefPtr<Action>> actions)
@@ -36,11 +26,7 @@ Sequence::Sequence(std::vector<RefPtr<Action>> actions)
   }
 }
 
-Action* Sequence::clone() const {
-  std::vector<Action*> copies;
-  for (const RefPtr<Action>& a : actions_) copies.push_back(a->clone());
-  return create(copies);
-}
+Action* Sequence::clone() const { return create(cloneActions(actions_)); }
 
 void Sequence::startWithTarget(Node* target) {
   Action::startWithTarget(target);

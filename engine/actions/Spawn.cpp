@@ -1,21 +1,11 @@
 #include "engine/actions/Spawn.h"
 
 #include <algorithm>
-#include <cassert>
 
-#include "engine/actions/Repeat.h"
+#include "engine/actions/ActionList.h"
 
 namespace engine {
 namespace {
-std::vector<RefPtr<Action>> collect(const std::vector<Action*>& actions) {
-  std::vector<RefPtr<Action>> out;
-  for (Action* a : actions) {
-    if (!a) continue;
-    assert(!dynamic_cast<RepeatForever*>(a) && "a RepeatForever cannot be part of a Spawn");
-    out.emplace_back(a);
-  }
-  return out;
-}
 float longest(const std::vector<RefPtr<Action>>& actions) {
   float d = 0;
   for (const RefPtr<Action>& a : actions) d = std::max(d, a->getDuration());
@@ -24,16 +14,12 @@ float longest(const std::vector<RefPtr<Action>>& actions) {
 }  // namespace
 
 Spawn* Spawn::create(const std::vector<Action*>& actions) {
-  return autoreleased(new Spawn(collect(actions)));
+  return autoreleased(new Spawn(collectActions(actions)));
 }
 
 Spawn::Spawn(std::vector<RefPtr<Action>> actions) : Action(longest(actions)), actions_(std::move(actions)) {}
 
-Action* Spawn::clone() const {
-  std::vector<Action*> copies;
-  for (const RefPtr<Action>& a : actions_) copies.push_back(a->clone());
-  return create(copies);
-}
+Action* Spawn::clone() const { return create(cloneActions(actions_)); }
 
 void Spawn::startWithTarget(Node* target) {
   Action::startWithTarget(target);

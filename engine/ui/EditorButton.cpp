@@ -1,19 +1,9 @@
 #include "engine/ui/EditorButton.h"
 
-#include "engine/Context.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
 
 namespace engine {
-namespace {
-
-EventDispatcher* dispatcher() {
-  Context* c = Context::currentOrNull();
-  return c ? c->events : nullptr;
-}
-
-}  // namespace
 
 EditorButton::~EditorButton() = default;
 
@@ -39,10 +29,8 @@ bool EditorButton::initButton(const std::string& normalImage, const std::string&
 
 void EditorButton::onEnter() {
   Sprite::onEnter();
-  EventDispatcher* events = dispatcher();
-  if (!events || (listener_ && listener_->isRegistered())) return;
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
+  EventListenerTouchOneByOne* listener = touches_.listen(this);
+  if (!listener) return;
   listener->onTouchBegan = [this](Touch* touch, Event*) {
     if (!enabled_ || !touchEnabled_ || !isDisplayed() || !hit(touch->getLocation())) return false;
     beganAt_ = touch->getLocation();
@@ -69,14 +57,10 @@ void EditorButton::onEnter() {
     setHighlighted(false);
     report(TouchEventType::Canceled);
   };
-  events->addEventListenerWithSceneGraphPriority(listener, this);
-  listener_ = listener;
 }
 
 void EditorButton::onExit() {
-  if (listener_ && listener_->isRegistered())
-    if (EventDispatcher* events = dispatcher()) events->removeEventListener(listener_.get());
-  listener_ = RefPtr<EventListenerTouchOneByOne>();
+  touches_.stop();
   highlighted_ = false;
   Sprite::onExit();
 }

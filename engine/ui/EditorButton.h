@@ -8,11 +8,11 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/events/NodeTouchListener.h"
 #include "engine/scene/Sprite.h"
 
 namespace engine {
 
-class EventListenerTouchOneByOne;
 class Touch;
 
 class EditorButton : public Sprite {
@@ -51,7 +51,7 @@ class EditorButton : public Sprite {
   std::string normalImage_, pressedImage_, disabledImage_;
   TouchCallback touchCallback_;
   ClickCallback clickCallback_;
-  RefPtr<EventListenerTouchOneByOne> listener_;
+  NodeTouchListener touches_;
   bool enabled_ = true;
   bool touchEnabled_ = true;
   bool highlighted_ = false;

@@ -1,21 +1,11 @@
 #include "engine/ui/Menu.h"
 
-#include "engine/Context.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/MenuItem.h"
 
 namespace engine {
-namespace {
-
-EventDispatcher* dispatcher() {
-  Context* c = Context::currentOrNull();
-  return c ? c->events : nullptr;
-}
-
-}  // namespace
 
 Menu* Menu::create() { return createWithArray({}); }
 
@@ -47,22 +37,16 @@ bool Menu::init() {
 
 void Menu::onEnter() {
   Node::onEnter();
-  EventDispatcher* events = dispatcher();
-  if (!events || (listener_ && listener_->isRegistered())) return;
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
+  EventListenerTouchOneByOne* listener = touches_.listen(this);
+  if (!listener) return;
   listener->onTouchBegan = [this](Touch* t, Event*) { return touchBegan(t); };
   listener->onTouchMoved = [this](Touch* t, Event*) { touchMoved(t); };
   listener->onTouchEnded = [this](Touch* t, Event*) { touchEnded(t); };
   listener->onTouchCancelled = [this](Touch*, Event*) { touchCancelled(); };
-  events->addEventListenerWithSceneGraphPriority(listener, this);
-  listener_ = listener;
 }
 
 void Menu::onExit() {
-  if (listener_ && listener_->isRegistered())
-    if (EventDispatcher* events = dispatcher()) events->removeEventListener(listener_.get());
-  listener_ = RefPtr<EventListenerTouchOneByOne>();
+  touches_.stop();
   if (tracking_) touchCancelled();
   Node::onExit();
 }

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/events/NodeTouchListener.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
-class EventListenerTouchOneByOne;
 class MenuItem;
 class Touch;
 
@@ -41,7 +41,7 @@ class Menu : public Node {
   void touchEnded(Touch* touch);
   void touchCancelled();
 
-  RefPtr<EventListenerTouchOneByOne> listener_;
+  NodeTouchListener touches_;
   WeakPtr<MenuItem> selectedItem_;
   bool enabled_ = true;
   bool tracking_ = false;

@@ -40,9 +40,12 @@ std::string defaultWritablePath() {
   return (dir / ("moxelund-" + std::to_string(::getpid()))).string();
 }
 
+// A factory that gives nothing (a device that cannot be opened) falls back too, so the
+// game always finds every service.
 template <class T, class Default>
 std::unique_ptr<T> make(const Engine::Factory<T>& factory, Engine& engine, Default fallback) {
-  if (factory) return factory(engine);
+  if (factory)
+    if (std::unique_ptr<T> made = factory(engine)) return made;
   return fallback();
 }
 

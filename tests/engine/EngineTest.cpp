@@ -3,7 +3,9 @@
 #include "engine/Application.h"
 #include "engine/actions/Actions.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/services/AudioEngine.h"
 #include "engine/services/HttpClient.h"
+#include "engine/services/KeyValueStore.h"
 #include "engine/services/ScreenCapture.h"
 #include "tests/engine/DirectorTestWorld.h"
 
@@ -102,3 +104,13 @@ TEST(EngineWorld, QueuedInputArrivesInTheFrameAndItsActionsMoveFromTheNext) {
 
 }  // namespace
 }  // namespace enginetest
+
+TEST(EngineWorld, ABackendThatCannotBeOpenedFallsBackToTheDefault) {
+  engine::Engine::Options options;
+  options.audio = [](engine::Engine&) -> std::unique_ptr<engine::AudioEngine> { return nullptr; };
+  options.store = [](engine::Engine&) -> std::unique_ptr<engine::KeyValueStore> { return nullptr; };
+  engine::Engine world(std::move(options));
+  ASSERT_NE(world.context().audio, nullptr);
+  ASSERT_NE(world.context().store, nullptr);
+  EXPECT_EQ(world.context().audio->playEffect("none.mp3", false, 1, 0, 1), 0u);
+}

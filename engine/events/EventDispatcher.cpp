@@ -182,41 +182,37 @@ bool EventDispatcher::dispatchTouch(TouchPhase phase, Touch* touch) {
   return delivered;
 }
 
-void EventDispatcher::dispatchKeyPressed(KeyCode key) {
+template <class Listener, class Handler>
+void EventDispatcher::broadcast(int type, const Handler& handle) {
   if (!enabled_) return;
-  for (auto& l : ordered(int(Event::Type::Keyboard))) {
+  for (auto& l : ordered(type)) {
     if (!live(l.get())) continue;
-    auto* kl = static_cast<EventListenerKeyboard*>(l.get());
-    Event event(Event::Type::Keyboard);
-    event.setCurrentTarget(kl->getSceneGraphNode());
-    if (kl->onKeyPressed) kl->onKeyPressed(key, &event);
+    auto* listener = static_cast<Listener*>(l.get());
+    Event event{Event::Type(type)};
+    event.setCurrentTarget(listener->getSceneGraphNode());
+    handle(*listener, event);
     if (event.isStopped()) break;
   }
+}
+
+void EventDispatcher::dispatchKeyPressed(KeyCode key) {
+  broadcast<EventListenerKeyboard>(int(Event::Type::Keyboard), [key](EventListenerKeyboard& l, Event& event) {
+    if (l.onKeyPressed) l.onKeyPressed(key, &event);
+  });
 }
 
 void EventDispatcher::dispatchKeyReleased(KeyCode key) {
-  if (!enabled_) return;
-  for (auto& l : ordered(int(Event::Type::Keyboard))) {
-    if (!live(l.get())) continue;
-    auto* kl = static_cast<EventListenerKeyboard*>(l.get());
-    Event event(Event::Type::Keyboard);
-    event.setCurrentTarget(kl->getSceneGraphNode());
-    if (kl->onKeyReleased) kl->onKeyReleased(key, &event);
-    if (event.isStopped()) break;
-  }
+  broadcast<EventListenerKeyboard>(int(Event::Type::Keyboard), [key](EventListenerKeyboard& l, Event& event) {
+    if (l.onKeyReleased) l.onKeyReleased(key, &event);
+  });
 }
 
 void EventDispatcher::dispatchAcceleration(const Acceleration& acceleration) {
-  if (!enabled_) return;
-  for (auto& l : ordered(int(Event::Type::Acceleration))) {
-    if (!live(l.get())) continue;
-    auto* al = static_cast<EventListenerAcceleration*>(l.get());
-    Event event(Event::Type::Acceleration);
-    event.setCurrentTarget(al->getSceneGraphNode());
-    Acceleration a = acceleration;
-    if (al->onAccelerationEvent) al->onAccelerationEvent(&a, &event);
-    if (event.isStopped()) break;
-  }
+  broadcast<EventListenerAcceleration>(int(Event::Type::Acceleration),
+                                       [&acceleration](EventListenerAcceleration& l, Event& event) {
+                                         Acceleration a = acceleration;  // each listener gets its own copy
+                                         if (l.onAccelerationEvent) l.onAccelerationEvent(&a, &event);
+                                       });
 }
 
 }  // namespace engine

@@ -53,6 +53,9 @@ class EventDispatcher {
  private:
   std::vector<RefPtr<EventListener>> ordered(int type);
   bool live(EventListener* listener) const;
+  // Offers one event of the type to each live listener in order, until a handler stops it.
+  template <class Listener, class Handler>
+  void broadcast(int type, const Handler& handle);
   void unregister(EventListener* listener);
 
   std::vector<RefPtr<EventListener>> listeners_;

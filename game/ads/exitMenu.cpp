@@ -1,7 +1,5 @@
 #include "game/ads/exitMenu.h"
 
-#include <new>
-
 #include "engine/Context.h"
 #include "engine/actions/Actions.h"
 #include "engine/events/EventDispatcher.h"
@@ -12,6 +10,7 @@
 #include "engine/services/KeyValueStore.h"
 #include "game/ads/Promotion.h"
 #include "game/app/SettingsKeys.h"
+#include "game/toolkit/Creation.h"
 
 namespace game {
 namespace {
@@ -23,14 +22,7 @@ constexpr float kBusySeconds = 3.0f;
 exitMenu* exitMenu::createExitMenu(engine::Menu* menu, engine::Node* layer) { return create(menu, layer); }
 
 exitMenu* exitMenu::create(engine::Menu* menu, engine::Node* layer) {
-  exitMenu* object = new (std::nothrow) exitMenu();
-  if (!object) return nullptr;
-  if (!object->init(menu, layer)) {
-    object->release();
-    return nullptr;
-  }
-  object->autorelease();
-  return object;
+  return createWithBuildStep<exitMenu>(menu, layer);
 }
 
 bool exitMenu::init(engine::Menu* menu, engine::Node* layer) {

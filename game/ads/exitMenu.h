@@ -53,6 +53,8 @@ class exitMenu : public loadAd {
 
  protected:
   exitMenu() = default;
+  template <class T, class... Args>
+  friend T* createWithBuildStep(Args&&... args);
 
  private:
   bool exitImageReady_ = false;

@@ -1,6 +1,5 @@
 #include "game/ads/mainAd.h"
 
-#include <new>
 #include <utility>
 
 #include "engine/Context.h"
@@ -20,6 +19,7 @@
 #include "game/ads/Promotion.h"
 #include "game/ads/StoreLink.h"
 #include "game/app/SettingsKeys.h"
+#include "game/toolkit/Creation.h"
 
 namespace game {
 namespace {
@@ -54,14 +54,7 @@ bool loadImage(engine::Sprite* sprite, const std::string& path, const char* what
 mainAd* mainAd::createmainAd(engine::Menu* menu, engine::Node* layer) { return create(menu, layer); }
 
 mainAd* mainAd::create(engine::Menu* menu, engine::Node* layer) {
-  mainAd* object = new (std::nothrow) mainAd();
-  if (!object) return nullptr;
-  if (!object->init(menu, layer)) {
-    object->release();
-    return nullptr;
-  }
-  object->autorelease();
-  return object;
+  return createWithBuildStep<mainAd>(menu, layer);
 }
 
 engine::Node* mainAd::child(engine::Node* parent, const char* name) const {

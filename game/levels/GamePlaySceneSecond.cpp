@@ -50,6 +50,9 @@ GamePlaySceneSecond::GamePlaySceneSecond() : LevelFrame(frameValues()) { addTask
 
 void GamePlaySceneSecond::enterLevel() {
   runTimeline("girl1", "girlSkeleton.csb");
+  // The skeleton comes tidy; this girl wakes up with messy hair and unbrushed teeth.
+  for (int i = 1; i <= 5; ++i) show(kHead + std::string("hairPiece") + std::to_string(i));
+  show(kHead + std::string("dirtyTeeth"));
   idle();
   runTimeline("part2", "2ndSceneJamAndBread.csb");
   runTimeline("part3", "2ndSceneStump.csb");

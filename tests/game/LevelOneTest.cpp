@@ -71,6 +71,10 @@ TEST_F(LevelOne, ClockAnswersOnlyOnceTheIntroductionHasArmedIt) {
   EXPECT_TRUE(named("girl1")->isVisible());
   EXPECT_FALSE(named("girlSleeping")->isVisible());
   EXPECT_FALSE(named("handP")->isVisible());
+  // The skeleton is tidy by default; this level wakes her up messy.
+  EXPECT_TRUE(named(std::string(kHead) + "dirtyTeeth")->isVisible());
+  for (int i = 1; i <= 5; ++i)
+    EXPECT_TRUE(named(std::string(kHead) + "hairPiece" + std::to_string(i))->isVisible()) << i;
   runFor(1.9);
   EXPECT_FALSE(level()->isArmed(Task::Brush));
   runFor(0.2);

@@ -19,11 +19,10 @@
 #include "engine/scenefile/Timeline.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/Platform.h"
-#include "engine/services/ScreenCapture.h"
 #include "game/ads/exitMenu.h"
 #include "game/app/ScreenFlow.h"
 #include "game/app/SettingsKeys.h"
-#include "game/levels/PhotoThumbnail.h"
+#include "game/levels/CaptureFlow.h"
 
 namespace game {
 namespace {
@@ -371,27 +370,17 @@ void FreePlayLevel::capture() {
   playEffect("sounds/completion.mp3", false);
   setInterfaceVisible(false);
   grid_.setVisible(false);
-  setScale(1.0f, 1.0f);
-  if (!context().capture) {
-    onScreenShot(false, "");
-    return;
-  }
-  engine::WeakPtr<FreePlayLevel> self(this);
-  context().capture->captureScreen(
-      [self](bool ok, const std::string& path) {
-        if (FreePlayLevel* level = self.get()) level->onScreenShot(ok, path);
-      },
-      kPhotoFile);
+  CaptureFlow::captureLevel(this, [this](bool ok, const std::string& path) { onScreenShot(ok, path); });
 }
 
 void FreePlayLevel::onScreenShot(bool succeeded, const std::string&) {
-  enableSceneTouch();
-  buttonsActive_ = true;
-  setInterfaceVisible(true);
-  setSceneScale(this);
-  if (!succeeded) return;
+  engine::Sprite* photo = CaptureFlow::resume(this, succeeded, [this] {
+    buttonsActive_ = true;
+    setInterfaceVisible(true);
+  });
+  if (!photo) return;
   frame_->setVisible(false);
-  photo_ = showPhotoThumbnail(this, kPhotoFile);
+  photo_ = photo;
 }
 
 void FreePlayLevel::setInterfaceVisible(bool visible) {

@@ -12,6 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "game/levels/CaptureFlow.h"
 #include "game/levels/ItemGrid.h"
 #include "game/levels/StepSequence.h"
 #include "game/toolkit/loadAd.h"
@@ -44,7 +45,7 @@ struct FreePlayValues {
 
 class FreePlayLevel : public loadAd {
  public:
-  static constexpr const char* kPhotoFile = "GalleryImageName.png";
+  static constexpr const char* kPhotoFile = CaptureFlow::kPhotoFile;
 
   bool init() override;  // the build step
   void onEnter() override;

@@ -8,7 +8,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/FileUtils.h"
-#include "engine/services/ScreenCapture.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "game/ads/exitMenu.h"
@@ -104,16 +103,7 @@ void GamePlaySceneSnapShot::save() {
   save_->setEnabled(false);
   menu_->setVisible(false);
   playEffect("sounds/camera.mp3", false);
-  if (!context().capture) {
-    onScreenShot(false, "");
-    return;
-  }
-  engine::WeakPtr<GamePlaySceneSnapShot> self(this);
-  context().capture->captureScreen(
-      [self](bool ok, const std::string& path) {
-        if (GamePlaySceneSnapShot* scene = self.get()) scene->onScreenShot(ok, path);
-      },
-      kPhotoFile);
+  CaptureFlow::captureFor(this, [this](bool ok, const std::string& path) { onScreenShot(ok, path); });
 }
 
 // The menu comes back after a failed capture too, so the screen never loses its buttons.

@@ -4,6 +4,7 @@
 // main menu) and a replay button (the beach again). A save button is built hidden.
 #include <string>
 
+#include "game/levels/CaptureFlow.h"
 #include "game/toolkit/loadAd.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ class exitMenu;
 
 class GamePlaySceneSnapShot : public loadAd {
  public:
-  static constexpr const char* kPhotoFile = "GalleryImageName.png";
+  static constexpr const char* kPhotoFile = CaptureFlow::kPhotoFile;
 
   static engine::Scene* createScene();
   static GamePlaySceneSnapShot* create();

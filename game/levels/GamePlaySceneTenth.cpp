@@ -11,7 +11,6 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/services/ScreenCapture.h"
 #include "engine/ui/Menu.h"
 #include "game/ads/exitMenu.h"
 #include "game/levels/GamePlaySceneSnapShot.h"
@@ -544,17 +543,7 @@ void GamePlaySceneTenth::capture() {
   effect("sounds/camera.mp3");
   stopbackGroundMusic();
   playbackGroundMusic(kMusic);
-  setScale(1.0f, 1.0f);
-  if (!context().capture) {
-    onScreenShot(false, "");
-    return;
-  }
-  engine::WeakPtr<GamePlaySceneTenth> self(this);
-  context().capture->captureScreen(
-      [self](bool ok, const std::string& path) {
-        if (GamePlaySceneTenth* level = self.get()) level->onScreenShot(ok, path);
-      },
-      kPhotoFile);
+  CaptureFlow::captureLevel(this, [this](bool ok, const std::string& path) { onScreenShot(ok, path); });
 }
 
 void GamePlaySceneTenth::onScreenShot(bool succeeded, const std::string& path) {

@@ -18,15 +18,13 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scenefile/SceneReader.h"
 #include "engine/scenefile/Timeline.h"
-#include "engine/services/FileUtils.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/Platform.h"
-#include "engine/services/ScreenCapture.h"
 #include "game/ads/exitMenu.h"
 #include "game/app/LevelUp.h"
 #include "game/app/ScreenFlow.h"
 #include "game/app/SettingsKeys.h"
-#include "game/levels/PhotoThumbnail.h"
+#include "game/levels/CaptureFlow.h"
 
 namespace game {
 namespace {
@@ -241,29 +239,17 @@ void LevelFrame::runCapture() {
   disableSceneTouch();
   stopAllEffect();
   effect("sounds/camera.mp3");
-  setScale(1.0f, 1.0f);
-  if (!context().capture) {
-    onScreenShot2(false, "");
-    return;
-  }
-  engine::WeakPtr<LevelFrame> self(this);
-  context().capture->captureScreen(
-      [self](bool ok, const std::string& path) {
-        if (LevelFrame* level = self.get()) level->onScreenShot2(ok, path);
-      },
-      kPhotoFile);
+  CaptureFlow::captureLevel(this, [this](bool ok, const std::string& path) { onScreenShot2(ok, path); });
 }
 
 void LevelFrame::onScreenShot2(bool succeeded, const std::string&) {
-  enableSceneTouch();
-  homeButton_->setVisible(true);
-  if (nextButton_) nextButton_->setVisible(true);
-  if (captureButton_) captureButton_->setVisible(true);
-  showSoundBtn();
-  setSceneScale(this);
-  if (!succeeded) return;
-
-  photo_ = showPhotoThumbnail(this, kPhotoFile);
+  engine::Sprite* photo = CaptureFlow::resume(this, succeeded, [this] {
+    homeButton_->setVisible(true);
+    if (nextButton_) nextButton_->setVisible(true);
+    if (captureButton_) captureButton_->setVisible(true);
+    showSoundBtn();
+  });
+  if (photo) photo_ = photo;
 }
 
 // Helpers for the levels

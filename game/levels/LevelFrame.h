@@ -15,6 +15,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Scene.h"
+#include "game/levels/CaptureFlow.h"
 #include "game/levels/StepSequence.h"
 #include "game/toolkit/Creation.h"
 #include "game/toolkit/loadAd.h"
@@ -52,7 +53,7 @@ using HitTest = std::function<bool(engine::Vec2 point)>;
 
 class LevelFrame : public loadAd {
  public:
-  static constexpr const char* kPhotoFile = "GalleryImageName.png";
+  static constexpr const char* kPhotoFile = CaptureFlow::kPhotoFile;
 
   using engine::Layer::init;
   virtual bool init(engine::PhysicsWorld* world);  // the build step

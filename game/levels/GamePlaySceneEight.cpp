@@ -418,11 +418,7 @@ void GamePlaySceneEight::releaseAt(engine::Vec2) {
     if (!drags_.isSet(itemDrag(k))) continue;
     drags_.clear(itemDrag(k));
     setOpacityOf(slot(k), 0);
-    // On the item itself, so that picking it up again stops the glide and the shake.
-    if (engine::Node* n = node(item(k)))
-      n->runAction(
-          engine::Sequence::create(engine::MoveTo::create(0.5f, kItems[k].home),
-                                   engine::CallFunc::create([this, k] { shake(item(k), 0, 7, 0.3f); })));
+    glideHome(item(k), kItems[k].home, [this, k] { shake(item(k), 0, 7, 0.3f); });
   }
 }
 

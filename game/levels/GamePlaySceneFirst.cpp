@@ -367,11 +367,7 @@ void GamePlaySceneFirst::releaseAt(engine::Vec2) {
   if (!draggingCard_) return;
   draggingCard_ = false;
   hide("handP");
-  // On the card itself, so that picking it up again cancels the flight and the hint.
-  if (engine::Node* card = node("btn0"))
-    card->runAction(
-        engine::Sequence::create(engine::MoveTo::create(0.5f, kCardHome),
-                                 engine::CallFunc::create([this] { playScene("btn0Anim", true); })));
+  glideHome("btn0", kCardHome, [this] { playScene("btn0Anim", true); });
 }
 
 }  // namespace game

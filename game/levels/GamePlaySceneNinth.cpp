@@ -463,11 +463,7 @@ void GamePlaySceneNinth::releaseAt(engine::Vec2) {
   for (int k = 0; k < 4; ++k) {
     if (!drags_.isSet(toppingDrag(k))) continue;
     drags_.clear(toppingDrag(k));
-    // On the button itself, so that picking it up again stops the glide and the bob.
-    if (engine::Node* button = node(kToppings[k].button))
-      button->runAction(engine::Sequence::create(
-          engine::MoveTo::create(0.5f, kToppings[k].home),
-          engine::CallFunc::create([this, k] { shake(kToppings[k].button, 0, 7, 0.3f); })));
+    glideHome(kToppings[k].button, kToppings[k].home, [this, k] { shake(kToppings[k].button, 0, 7, 0.3f); });
   }
 }
 

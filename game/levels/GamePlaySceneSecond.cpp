@@ -388,11 +388,7 @@ void GamePlaySceneSecond::releaseAt(engine::Vec2) {
 void GamePlaySceneSecond::releasePiece(int n) {
   hide(shadow(n));
   drags_.clear(pieceDrag(n));
-  engine::Node* p = node(piece(n));
-  if (!p) return;
-  p->runAction(
-      engine::Sequence::create(engine::MoveTo::create(0.5f, kPieceStart[n - 1]),
-                               engine::CallFunc::create([this, n] { shake(piece(n), 0, 10, 0.2f); })));
+  glideHome(piece(n), kPieceStart[n - 1], [this, n] { shake(piece(n), 0, 10, 0.2f); });
 }
 
 }  // namespace game

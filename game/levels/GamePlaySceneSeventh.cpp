@@ -35,6 +35,7 @@ constexpr engine::Vec2 kHandHome{464.27f, 414.53f};
 constexpr engine::Vec2 kTowelHome{251.02f, 319.89f};
 constexpr engine::Vec2 kCombHome{698.66f, 367.42f};
 constexpr engine::Vec2 kDryerHome{164.28f, 220.39f};
+constexpr float kWaitAgain = 0.5f;  // at home, before the hint comes back
 constexpr const char* kStylingLine1 = "sounds/hair-style/speaking/randomly-apply-on-styling-hars (1).mp3";
 constexpr const char* kStylingLine2 = "sounds/hair-style/speaking/randomly-apply-on-styling-hars (2).mp3";
 constexpr const char* kStylingLine3 = "sounds/hair-style/speaking/randomly-apply-on-styling-hars (3).mp3";
@@ -289,37 +290,34 @@ void GamePlaySceneSeventh::toolDone(Task task, Drag drag, const char* tool) {
 }
 
 // Releases: the tool flies home and, 0.5 s later, waits again with its hint. The counter
-// keeps its value. The follow-up runs on the tool, so taking it up again cancels it.
+// keeps its value.
 
 void GamePlaySceneSeventh::releaseAt(engine::Vec2) {
   if (drags_.isSet(Drag::Hand)) {
     drags_.clear(Drag::Hand);
     stopAllEffect();
-    sendBack("hand", kHandHome, [this] { shake("hand", 7, 0, 0.3f); });
+    glideHome(
+        "hand", kHandHome, [this] { shake("hand", 7, 0, 0.3f); }, kWaitAgain);
   }
   if (drags_.isSet(Drag::Towel)) {
     drags_.clear(Drag::Towel);
     stopAllEffect();
-    sendBack("towel", kTowelHome, [this] { playScene("towelAnim", true); });
+    glideHome(
+        "towel", kTowelHome, [this] { playScene("towelAnim", true); }, kWaitAgain);
   }
   if (drags_.isSet(Drag::Comb)) {
     drags_.clear(Drag::Comb);
     stopAllEffect();
-    sendBack("comb", kCombHome, [this] { playScene("combAnim", true); });
+    glideHome(
+        "comb", kCombHome, [this] { playScene("combAnim", true); }, kWaitAgain);
   }
   if (drags_.isSet(Drag::Dryer)) {
     drags_.clear(Drag::Dryer);
     stopAllEffect();
     hide("dryer/Particle");
-    sendBack("dryer", kDryerHome, [this] { playScene("dryerAnim", true); });
+    glideHome(
+        "dryer", kDryerHome, [this] { playScene("dryerAnim", true); }, kWaitAgain);
   }
-}
-
-void GamePlaySceneSeventh::sendBack(const char* tool, engine::Vec2 home, std::function<void()> then) {
-  engine::Node* n = node(tool);
-  if (!n) return;
-  n->runAction(engine::Sequence::create(engine::MoveTo::create(0.5f, home), engine::DelayTime::create(0.5f),
-                                        engine::CallFunc::create(std::move(then))));
 }
 
 }  // namespace game

@@ -46,7 +46,6 @@ class GamePlaySceneSeventh : public LevelFrame {
   void blowDry(engine::Vec2 point);
   // The end of a drag task: counter reset, the tool sent off to the right, the cue.
   void toolDone(Task task, Drag drag, const char* tool);
-  void sendBack(const char* tool, engine::Vec2 home, std::function<void()> then);
 
   TaskTable<Task, kTasks> tasks_;
   TaskFlags<Drag, kDrags> drags_;

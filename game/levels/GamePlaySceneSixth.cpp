@@ -311,25 +311,19 @@ void GamePlaySceneSixth::dragDone(Task task, Drag drag, const std::string& tool,
   after(0.5f, [this, next, hint] { arm(next, hint); });
 }
 
-// Releases: the hand goes back and shakes again; the towel goes back to its button. The
-// follow-ups run on the tool itself, so taking it up again cancels them.
+// Releases: the hand goes back and shakes again; the towel goes back to its button.
 
 void GamePlaySceneSixth::releaseAt(engine::Vec2) {
   if (drags_.isSet(Drag::Gel)) {
     drags_.clear(Drag::Gel);
-    if (engine::Node* hand = node("gelHand"))
-      hand->runAction(
-          engine::Sequence::create(engine::MoveTo::create(0.5f, kGelHandHome),
-                                   engine::CallFunc::create([this] { shake("gelHand", 7, 0, 0.35f); })));
+    glideHome("gelHand", kGelHandHome, [this] { shake("gelHand", 7, 0, 0.35f); });
   }
   if (drags_.isSet(Drag::Towel)) {
     drags_.clear(Drag::Towel);
-    if (engine::Node* towel = node("towelWorking"))
-      towel->runAction(
-          engine::Sequence::create(engine::MoveTo::create(0.5f, kTowelHome), engine::CallFunc::create([this] {
-                                     hide("towelWorking");
-                                     show("btn5");
-                                   })));
+    glideHome("towelWorking", kTowelHome, [this] {
+      hide("towelWorking");
+      show("btn5");
+    });
   }
 }
 

@@ -205,10 +205,7 @@ void GamePlaySceneThird::releaseAt(engine::Vec2) {
     dragging_[n] = false;
     stopActions(shadowName(n));
     if (engine::Node* shadow = node(shadowName(n))) shadow->setPosition(boxOf(n).position);
-    if (engine::Node* item = node(itemName(n)))
-      item->runAction(engine::Sequence::create(
-          engine::MoveTo::create(0.5f, kItemTable[n - 1].start),
-          engine::CallFunc::create([this, n] { shakeRandom(itemName(n), 0, 5, 0.35f); })));
+    glideHome(itemName(n), kItemTable[n - 1].start, [this, n] { shakeRandom(itemName(n), 0, 5, 0.35f); });
   }
 }
 

@@ -46,6 +46,8 @@ constexpr int kExpressionCount = 13;
 constexpr float kFirstExpressionDelay = 2.0f;
 constexpr float kExpressionRest = 10.0f;  // so one plays every 12 s
 
+constexpr float kGlideHomeSeconds = 0.5f;
+
 }  // namespace
 
 // Build
@@ -283,6 +285,16 @@ void LevelFrame::putAt(const std::string& path, engine::Vec2 layerPoint) {
   engine::Node* n = node(path);
   if (!n || !n->getParent()) return;
   n->setPosition(n->getParent()->convertToNodeSpace(convertToWorldSpace(layerPoint)));
+}
+
+void LevelFrame::glideHome(const std::string& path, engine::Vec2 home, std::function<void()> then,
+                           float pause) {
+  engine::Node* n = node(path);
+  if (!n) return;
+  std::vector<engine::Action*> steps{engine::MoveTo::create(kGlideHomeSeconds, home)};
+  if (pause > 0) steps.push_back(engine::DelayTime::create(pause));
+  steps.push_back(engine::CallFunc::create(std::move(then)));
+  n->runAction(engine::Sequence::create(steps));
 }
 
 engine::Timeline* LevelFrame::runTimeline(const std::string& path, const std::string& file) {

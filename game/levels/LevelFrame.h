@@ -105,6 +105,10 @@ class LevelFrame : public loadAd {
   void stopActions(const std::string& path);
   void shake(const std::string& path, float dx, float dy, float seconds);
   void putAt(const std::string& path, engine::Vec2 layerPoint);  // in the node's parent space
+  // A tool let go short of its target glides home in 0.5 s; `then` runs on arrival (after
+  // `pause` seconds more). All of it runs on the tool itself, so picking the tool up again
+  // (which stops its actions) cancels the glide and what follows.
+  void glideHome(const std::string& path, engine::Vec2 home, std::function<void()> then, float pause = 0);
 
   // Timelines: the scene timeline, and those the level runs on its nodes.
   engine::Timeline* runTimeline(const std::string& path, const std::string& file);

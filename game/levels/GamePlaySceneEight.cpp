@@ -113,10 +113,6 @@ void GamePlaySceneEight::introduce() {
   });
 }
 
-void GamePlaySceneEight::setOpacityOf(const std::string& path, std::uint8_t opacity) {
-  if (engine::Node* n = node(path)) n->setOpacity(opacity);
-}
-
 // The task table, in the order a touch down tests it. Tools that are dragged keep their
 // task armed until they are dropped on their target.
 void GamePlaySceneEight::addTasks() {
@@ -175,8 +171,7 @@ void GamePlaySceneEight::addTasks() {
     effect("sounds/selection.mp3");
     playScene("showerW", false);
     effect("sounds/car-outside/shower.mp3");
-    for (const char* foam : {"bubble1", "bubble2", "bubble3"})
-      if (engine::Node* n = node(foam)) n->runAction(engine::FadeTo::create(3.67f, 0));
+    for (const char* foam : {"bubble1", "bubble2", "bubble3"}) fadeTo(foam, 3.67f, 0);
     after(3.67f, [this] {
       completionCue();
       tasks_.arm(Task::Petrol);

@@ -59,7 +59,6 @@ class GamePlaySceneEight : public LevelFrame {
   void addTasks();
   void addMirrorPieces();
   void addBoxItems();
-  void setOpacityOf(const std::string& path, std::uint8_t opacity);
 
   void batteryDropped();
   void mirrorToolDropped();

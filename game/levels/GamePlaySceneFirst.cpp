@@ -92,8 +92,7 @@ void GamePlaySceneFirst::scaleDoor(float seconds, float scaleX) {
 void GamePlaySceneFirst::pickColour(int swatch) {
   effect("sounds/girl-office-scene/table-colour-change.mp3");
   show("table");
-  if (auto* table = dynamic_cast<engine::Sprite*>(node("table")))
-    changeTexture(table, "tableData/" + std::to_string(swatch) + ".png");
+  setTexture("table", "tableData/" + std::to_string(swatch) + ".png");
 }
 
 // The task table, in the order a touch down tests it.

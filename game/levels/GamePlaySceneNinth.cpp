@@ -125,10 +125,6 @@ bool GamePlaySceneNinth::buildLevel() {
   return true;
 }
 
-void GamePlaySceneNinth::setOpacityOf(const std::string& path, std::uint8_t opacity) {
-  if (engine::Node* n = node(path)) n->setOpacity(opacity);
-}
-
 // The storyboard after the start line: the boy's bubble twice, the girl's once, the
 // thought bubbles start thinking, then the pizza step.
 void GamePlaySceneNinth::introduce() {
@@ -424,8 +420,7 @@ void GamePlaySceneNinth::bite(int n) {
   after(3.33f,
         [this, n] {
           for (const char* sound : kFeedings[n].sounds) effect(sound);
-          if (auto* hearts = dynamic_cast<engine::ParticleSystemQuad*>(node("heartUpParticle")))
-            hearts->resetSystem();
+          restartParticle("heartUpParticle");
           play("girl", "see", false);
           play("boy", "see", false);
         })

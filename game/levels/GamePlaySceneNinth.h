@@ -65,7 +65,6 @@ class GamePlaySceneNinth : public LevelFrame {
   void addToppings();
   void addDrinkSteps();
   void addFeedingSteps();
-  void setOpacityOf(const std::string& path, std::uint8_t opacity);
   void toppingDropped(int k);
   void bite(int n);
 

@@ -57,7 +57,7 @@ void GamePlaySceneSecond::enterLevel() {
   runTimeline("part2", "2ndSceneJamAndBread.csb");
   runTimeline("part3", "2ndSceneStump.csb");
   runTimeline("popup", "popUp.csb");
-  if (engine::Node* text3 = node("popup/text3")) text3->setOpacity(0);
+  setOpacityOf("popup/text3", 0);
   show("popup/text1");
 }
 
@@ -300,7 +300,7 @@ void GamePlaySceneSecond::brushingDone() {
         playScene("btn1Anim", true);
         tasks_.arm(Task::Tea);
         idle();
-        if (engine::Node* rect = node("rect")) rect->setOpacity(255);
+        setOpacityOf("rect", 255);
         effect("sounds/girl-awake-up/speaking/tea-taking.mp3");
       });
 }

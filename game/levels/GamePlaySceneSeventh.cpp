@@ -84,14 +84,6 @@ void GamePlaySceneSeventh::arm(Task task, const char* hint) {
   playScene(hint, true);
 }
 
-void GamePlaySceneSeventh::fadeTo(const std::string& path, float seconds, std::uint8_t opacity) {
-  if (engine::Node* n = node(path)) n->runAction(engine::FadeTo::create(seconds, opacity));
-}
-
-void GamePlaySceneSeventh::setOpacityOf(const std::string& path, std::uint8_t opacity) {
-  if (engine::Node* n = node(path)) n->setOpacity(opacity);
-}
-
 // The task table, in the order a touch down tests it.
 void GamePlaySceneSeventh::addTasks() {
   tasks_.add(Task::Bottle, box("bottleLower"), [this](engine::Vec2) {
@@ -174,10 +166,7 @@ void GamePlaySceneSeventh::addTasks() {
     playScene("rotatorWorking", false);
     effect("sounds/hair-style/dryer.mp3");
     effect(kStylingLine1);
-    after(5.66f, [this] {
-      if (auto* hair = dynamic_cast<engine::Sprite*>(node(head("newHair"))))
-        changeTexture(hair, "newHair.png");
-    }).then(1.5f, [this] {
+    after(5.66f, [this] { setTexture(head("newHair"), "newHair.png"); }).then(1.5f, [this] {
       effect("sounds/completion-2.mp3");
       effect("sounds/congratulation2.mp3");
       showLevelUp();

@@ -37,8 +37,6 @@ class GamePlaySceneSeventh : public LevelFrame {
   void addTasks();
   void arm(Task task, const char* hint);  // the flag and the hint looped on the scene timeline
   void grab(Drag drag, const char* tool, int pauseFrame, const char* line);
-  void fadeTo(const std::string& path, float seconds, std::uint8_t opacity);
-  void setOpacityOf(const std::string& path, std::uint8_t opacity);
   void lather(engine::Vec2 point);
   void popBubbles();
   void dryWithTowel(engine::Vec2 point);

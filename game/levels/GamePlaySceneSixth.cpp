@@ -64,7 +64,7 @@ bool GamePlaySceneSixth::buildLevel() {
   girl2Timeline_ = runTimeline("girl2", "spaSkeleton2.csb");
   play("girl2", "anim1", true);
   runTimeline("popup", "popUp.csb");
-  if (engine::Node* text3 = node("popup/text3")) text3->setOpacity(0);
+  setOpacityOf("popup/text3", 0);
   show("popup/text6");
   return true;
 }
@@ -83,10 +83,6 @@ void GamePlaySceneSixth::introduce() {
 void GamePlaySceneSixth::arm(Task task, const char* hint) {
   tasks_.arm(task);
   playScene(hint, true);
-}
-
-void GamePlaySceneSixth::fadeTo(const std::string& path, float seconds, std::uint8_t opacity) {
-  if (engine::Node* n = node(path)) n->runAction(engine::FadeTo::create(seconds, opacity));
 }
 
 // The task table, in the order a touch down tests it.

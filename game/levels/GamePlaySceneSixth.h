@@ -49,7 +49,6 @@ class GamePlaySceneSixth : public LevelFrame {
 
   void addTasks();
   void arm(Task task, const char* hint);  // the flag and the hint looped on the scene timeline
-  void fadeTo(const std::string& path, float seconds, std::uint8_t opacity);
   void rubGel(engine::Vec2 point);
   void dryWithTowel(engine::Vec2 point);
   void dragDone(Task task, Drag drag, const std::string& tool, Task next, const char* hint);

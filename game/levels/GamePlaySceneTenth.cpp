@@ -137,18 +137,6 @@ void GamePlaySceneTenth::explosionCue() {
   getBurst()->resetSystem();
 }
 
-void GamePlaySceneTenth::setNodeOpacity(const std::string& path, std::uint8_t opacity) {
-  if (engine::Node* n = node(path)) n->setOpacity(opacity);
-}
-
-void GamePlaySceneTenth::resetParticle(const std::string& path) {
-  if (auto* particle = dynamic_cast<engine::ParticleSystemQuad*>(node(path))) particle->resetSystem();
-}
-
-void GamePlaySceneTenth::setTexture(const std::string& path, const std::string& image) {
-  if (auto* sprite = dynamic_cast<engine::Sprite*>(node(path))) changeTexture(sprite, image);
-}
-
 void GamePlaySceneTenth::moveBy(const std::string& path, float seconds, engine::Vec2 by) {
   if (engine::Node* n = node(path)) n->runAction(engine::MoveBy::create(seconds, by));
 }
@@ -186,7 +174,7 @@ void GamePlaySceneTenth::addFlowers() {
     d.dropped = [this, i, flower, slot] {
       effect("sounds/beach-scene/flowers-making.mp3");
       hide(flower);
-      setNodeOpacity(slot, 255);
+      setOpacityOf(slot, 255);
       if (i == 4) return bouquetDone();
       after(0.5f, [this, i] {
         explosionCue();
@@ -194,7 +182,7 @@ void GamePlaySceneTenth::addFlowers() {
       });
     };
     d.released = [this, flower, slot] {
-      setNodeOpacity(slot, 0);
+      setOpacityOf(slot, 0);
       after(0.5f, [this, flower] { shake(flower, kShakeX, kShakeY, kShakeTime); });
     };
     draggables_.push_back(std::move(d));
@@ -202,18 +190,18 @@ void GamePlaySceneTenth::addFlowers() {
 }
 
 void GamePlaySceneTenth::bouquetDone() {
-  setNodeOpacity("windowFlower/5", 255);
-  setNodeOpacity("windowFlower/6", 255);
+  setOpacityOf("windowFlower/5", 255);
+  setOpacityOf("windowFlower/6", 255);
   after(0.5f, [this] { explosionCue(); })
       .then(2.5f, [this] { playScene("flowerOut", false); })
       .then(2,
             [this] {
-              setNodeOpacity(std::string(kGirlHead) + "eyeClose", 0);
+              setOpacityOf(std::string(kGirlHead) + "eyeClose", 0);
               playScene("boyCome", false);
               effect("sounds/beach-scene/boy-have-flower.mp3");
             })
       .then(3.33f, [this] {
-        setNodeOpacity(std::string(kGirlHead) + "eyeClose", 255);
+        setOpacityOf(std::string(kGirlHead) + "eyeClose", 255);
         arm(Task::DiggerButton, "btn1Anim");
       });
 }
@@ -225,7 +213,7 @@ void GamePlaySceneTenth::addDigging() {
     hide("diggerW");
     playScene("digging", false);
     playEffect("sounds/beach-scene/mud-digging.mp3", true);
-    after(2, [this] { resetParticle("shellParticle"); })
+    after(2, [this] { restartParticle("shellParticle"); })
         .then(1,
               [this] {
                 stopAllEffect();  // ends the digging loop
@@ -256,13 +244,13 @@ void GamePlaySceneTenth::addDigging() {
       d.dropped = [this] {
         playScene("putInBasket1", false);
         effect("sounds/beach-scene/join-necklas-pieces.mp3");
-        resetParticle("shellParticle");
+        restartParticle("shellParticle");
         after(1, [this] { explosionCue(); }).then(1, [this] { armAndShake(Task::Shell2, "shellonEarth2"); });
       };
     } else {
       d.dropped = [this] {
         playScene("putInBasket2", false);
-        resetParticle("shellParticle");
+        restartParticle("shellParticle");
         effect("sounds/beach-scene/join-necklas-pieces.mp3");
         after(1.75f, [this] { explosionCue(); }).then(1, [this] {
           arm(Task::NecklaceButton, "btn2Anim");
@@ -285,7 +273,7 @@ void GamePlaySceneTenth::addNecklace() {
     d.dropped = [this, i, piece, place] {
       effect("sounds/beach-scene/join-necklas-pieces.mp3");
       hide(piece);
-      setNodeOpacity(place, 255);
+      setOpacityOf(place, 255);
       if (i == 4) return necklaceDone();
       after(0.5f, [this, i] {
         explosionCue();
@@ -293,7 +281,7 @@ void GamePlaySceneTenth::addNecklace() {
       });
     };
     d.released = [this, piece, place] {
-      setNodeOpacity(place, 0);
+      setOpacityOf(place, 0);
       after(0.5f, [this, piece] { shake(piece, kShakeX, kShakeY, kShakeTime); });
     };
     draggables_.push_back(std::move(d));
@@ -301,7 +289,7 @@ void GamePlaySceneTenth::addNecklace() {
 }
 
 void GamePlaySceneTenth::necklaceDone() {
-  setNodeOpacity("window2/place5", 255);
+  setOpacityOf("window2/place5", 255);
   after(0.5f, [this] {
     explosionCue();
     moveBy("necklaceColorGrid", 0.5f, kColourGridStep);
@@ -321,7 +309,7 @@ void GamePlaySceneTenth::addCandles() {
       effect("sounds/beach-scene/candles.mp3");
       effect("sounds/beach-scene/join-necklas-pieces.mp3");
       hide(candle);
-      setNodeOpacity(spot, 255);
+      setOpacityOf(spot, 255);
       StepSequence steps = after(0.5f, [this, k] {
         show("btn4");
         explosionCue();
@@ -330,7 +318,7 @@ void GamePlaySceneTenth::addCandles() {
       if (k == 3) steps.then(1, [this] { playScene("lightCome", false); }).then(2, [this] { lightsDone(); });
     };
     d.released = [this, candle, spot] {
-      setNodeOpacity(spot, 0);
+      setOpacityOf(spot, 0);
       after(0.5f, [this, candle] {
         hide(candle);
         show("btn4");
@@ -360,7 +348,7 @@ void GamePlaySceneTenth::addTasks() {
   for (int i = 0; i < 5; ++i) {
     tasks_.add(nth(Task::Flower0, i), childRect("windowFlower", "b" + digit(i)), [this, i](engine::Vec2) {
       stopActions("windowFlower/b" + digit(i));
-      setNodeOpacity("windowFlower/" + digit(i), 200);
+      setOpacityOf("windowFlower/" + digit(i), 200);
       drags_.set(nth(Drag::Flower0, i));
       effect("sounds/selection.mp3");
     });
@@ -401,7 +389,7 @@ void GamePlaySceneTenth::addTasks() {
     tasks_.add(nth(Task::Piece0, i), childRect("window2", "btn" + digit(i)), [this, i](engine::Vec2) {
       effect("sounds/selection.mp3");
       stopActions("window2/btn" + digit(i));
-      setNodeOpacity("window2/place" + digit(i), 200);
+      setOpacityOf("window2/place" + digit(i), 200);
       drags_.set(nth(Drag::Piece0, i));
     });
   }
@@ -427,7 +415,7 @@ void GamePlaySceneTenth::addTasks() {
       pauseSceneAt(kCandleButtonFrame);
       hide("btn4");
       show("candle" + digit(k) + "D");
-      setNodeOpacity("candle" + digit(k), 180);
+      setOpacityOf("candle" + digit(k), 180);
       drags_.set(nth(Drag::Candle0, k));
       effect("sounds/selection.mp3");
     });

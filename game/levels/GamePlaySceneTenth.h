@@ -115,9 +115,6 @@ class GamePlaySceneTenth : public LevelFrame {
   void arm(Task task, const char* hint);  // the flag and a looped hint of the scene timeline
   void armAndShake(Task task, const std::string& path);
   void explosionCue();  // "sounds/explosion.mp3" and the burst restarted
-  void setNodeOpacity(const std::string& path, std::uint8_t opacity);
-  void setTexture(const std::string& path, const std::string& image);
-  void resetParticle(const std::string& path);
   void moveBy(const std::string& path, float seconds, engine::Vec2 by);
   std::string path(const Draggable& d, const std::string& child) const;
   bool onTarget(const Draggable& d) const;

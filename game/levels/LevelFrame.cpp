@@ -287,6 +287,22 @@ void LevelFrame::putAt(const std::string& path, engine::Vec2 layerPoint) {
   n->setPosition(n->getParent()->convertToNodeSpace(convertToWorldSpace(layerPoint)));
 }
 
+void LevelFrame::setOpacityOf(const std::string& path, std::uint8_t opacity) {
+  if (engine::Node* n = node(path)) n->setOpacity(opacity);
+}
+
+void LevelFrame::fadeTo(const std::string& path, float seconds, std::uint8_t opacity) {
+  if (engine::Node* n = node(path)) n->runAction(engine::FadeTo::create(seconds, opacity));
+}
+
+void LevelFrame::setTexture(const std::string& path, const std::string& image) {
+  if (auto* sprite = dynamic_cast<engine::Sprite*>(node(path))) changeTexture(sprite, image);
+}
+
+void LevelFrame::restartParticle(const std::string& path) {
+  if (auto* particle = dynamic_cast<engine::ParticleSystemQuad*>(node(path))) particle->resetSystem();
+}
+
 void LevelFrame::glideHome(const std::string& path, engine::Vec2 home, std::function<void()> then,
                            float pause) {
   engine::Node* n = node(path);

@@ -7,6 +7,7 @@
 //
 // A level passes its values (LevelFrameValues) and fills in the hooks: its look-ups at
 // build and entry, its introduction, its task tests, drags and releases.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -105,6 +106,10 @@ class LevelFrame : public loadAd {
   void stopActions(const std::string& path);
   void shake(const std::string& path, float dx, float dy, float seconds);
   void putAt(const std::string& path, engine::Vec2 layerPoint);  // in the node's parent space
+  void setOpacityOf(const std::string& path, std::uint8_t opacity);
+  void fadeTo(const std::string& path, float seconds, std::uint8_t opacity);
+  void setTexture(const std::string& path, const std::string& image);  // a sprite's, by changeTexture
+  void restartParticle(const std::string& path);                       // a particle node's
   // A tool let go short of its target glides home in 0.5 s; `then` runs on arrival (after
   // `pause` seconds more). All of it runs on the tool itself, so picking the tool up again
   // (which stops its actions) cancels the glide and what follows.

@@ -1,7 +1,5 @@
 #include "game/levels/FreePlayLevel.h"
 
-#include <sstream>
-
 #include "engine/Context.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
@@ -9,7 +7,6 @@
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerAcceleration.h"
-#include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/TextureCache.h"
@@ -23,6 +20,7 @@
 #include "game/app/ScreenFlow.h"
 #include "game/app/SettingsKeys.h"
 #include "game/levels/CaptureFlow.h"
+#include "game/levels/FrameParts.h"
 
 namespace game {
 namespace {
@@ -41,24 +39,15 @@ constexpr int kZButtons = 2;
 constexpr int kZGrid = 2;
 constexpr int kZParticles = 5;
 constexpr int kZFlying = 5;
-constexpr int kZCurtain = 20;
 constexpr int kZFrame = 20;
 constexpr int kZExitMenu = 100;
 
-constexpr int kExpressionCount = 13;
 constexpr int kCommentCount = 7;
 constexpr float kEyeRange = 5;
 constexpr float kFlightSeconds = 0.7f;
 constexpr int kCategoryButtons = 4;
 
 const char* const kHairPieces[] = {"hairPiece1", "hairPiece2", "hairPiece3", "hairPiece4", "hairPiece5"};
-
-engine::Node* walk(engine::Node* from, const std::string& path) {
-  std::stringstream names(path);
-  std::string name;
-  while (from && std::getline(names, name, '/')) from = from->getChildByName(name);
-  return from;
-}
 
 // A node scaled to nothing (the capture button before the first item) is not touchable.
 bool hits(engine::Node* node, engine::Vec2 point) {
@@ -78,7 +67,7 @@ bool FreePlayLevel::init() {
   if (context().textures) context().textures->removeAllTextures();
   context().store->setIntegerForKey(keys::kCurrScene, values_.currScene);
   randomNumber_ = 0;
-  startExpressionSounds();
+  startExpressionLoop(this, randomNumber_);
 
   engine::Size visible = context().director->getVisibleSize();
   engine::Size boxSize(visible.width, visible.height - kEdgeBoxShortBy);
@@ -90,13 +79,7 @@ bool FreePlayLevel::init() {
   if (context().platform) context().platform->setAccelerometerEnabled(true);
   context().events->addEventListenerWithSceneGraphPriority(
       engine::EventListenerAcceleration::create([](engine::Acceleration*, engine::Event*) {}), this);
-  auto* touch = engine::EventListenerTouchOneByOne::create();
-  touch->setSwallowTouches(true);
-  touch->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-  touch->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-  touch->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-  touch->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-  context().events->addEventListenerWithSceneGraphPriority(touch, this);
+  addSwallowingTouchListener(this);
 
   nextButton_ = engine::Sprite::create("next_btn.png");
   nextButton_->setPosition(kNext);
@@ -111,25 +94,16 @@ bool FreePlayLevel::init() {
   buttonsActive_ = true;
   addSoundButton(kSoundButton, this);
 
-  engine::Sprite* curtain = engine::Sprite::create("black.png");
-  curtain->setAnchorPoint(engine::Vec2(0, 0));
-  curtain->setScale(9.8f, 10.0f);
-  curtain->setPosition(0, 640);
-  addChild(curtain, kZCurtain);
+  addBlackCurtain(this);
 
   fingerTrail_ = engine::ParticleSystemQuad::create("tinyExp.plist");
   burst_ = engine::ParticleSystemQuad::create("particles/explosion.plist");
   heldUntilEntry_.emplace_back(fingerTrail_);
   heldUntilEntry_.emplace_back(burst_);
 
-  sceneRoot_ = engine::SceneReader::createNode(values_.sceneFile);
-  sceneTimeline_ = engine::SceneReader::createTimeline(values_.sceneFile);
-  if (!sceneRoot_) {
-    engine::logError("%s: the scene file '%s' gave no scene; the level is empty", values_.className,
-                     values_.sceneFile);
-    sceneRoot_ = engine::Node::create();
-    sceneRoot_->setContentSize(engine::Layer::kDesignSize);
-  }
+  LevelSceneFile scene = loadLevelSceneFile(values_.className, values_.sceneFile);
+  sceneRoot_ = scene.root;
+  sceneTimeline_ = scene.timeline;
   sceneRoot_->setPosition(0, 0);
   sceneRoot_->setAnchorPoint(engine::Vec2(0, 0));
   heldUntilEntry_.emplace_back(sceneRoot_);
@@ -150,16 +124,6 @@ bool FreePlayLevel::init() {
   loadInterAd(this, nullptr);
   if (exitMenu* exit = exitMenu::createExitMenu(nullptr, this)) addChild(exit, kZExitMenu);
   return true;
-}
-
-void FreePlayLevel::startExpressionSounds() {
-  runAction(engine::RepeatForever::create(engine::Sequence::create(
-      engine::CallFunc::create([this] { randomNumber_ = int(engine::rand48() % kExpressionCount); }),
-      engine::DelayTime::create(2.0f), engine::CallFunc::create([this] {
-        std::string file = "expressions/" + std::to_string(randomNumber_) + ".mp3";
-        playEffect(file.c_str(), false);
-      }),
-      engine::DelayTime::create(10.0f))));
 }
 
 // Entry
@@ -414,7 +378,7 @@ void FreePlayLevel::playGirl(const std::string& animation) {
 }
 
 engine::Node* FreePlayLevel::girlNode(const std::string& path) const {
-  engine::Node* found = walk(girl_, path);
+  engine::Node* found = findPath(girl_, path);
   if (!found)
     engine::logError("%s: no node '%s' under 'girl' in '%s'", values_.className, path.c_str(),
                      values_.sceneFile);
@@ -426,7 +390,7 @@ void FreePlayLevel::makeTransparent(const std::string& girlPath) {
 }
 
 engine::Node* FreePlayLevel::rootChild(const std::string& path) const {
-  engine::Node* found = walk(sceneRoot_, path);
+  engine::Node* found = findPath(sceneRoot_, path);
   if (!found)
     engine::logError("%s: no node '%s' in '%s'", values_.className, path.c_str(), values_.sceneFile);
   return found;

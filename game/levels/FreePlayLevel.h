@@ -95,7 +95,6 @@ class FreePlayLevel : public loadAd {
   StepSequence after(float wait, std::function<void()> step);  // a sequence on the layer
 
  private:
-  void startExpressionSounds();
   void pressHome();
   void pressNext();
   void capture();

@@ -6,7 +6,6 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
@@ -555,13 +554,7 @@ void GamePlaySceneTenth::giveBackAfterFailedCapture() {
   show("gameDone");
   setSceneScale(this);
 
-  auto* touch = engine::EventListenerTouchOneByOne::create();
-  touch->setSwallowTouches(true);
-  touch->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-  touch->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-  touch->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-  touch->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-  context().events->addEventListenerWithSceneGraphPriority(touch, this);
+  addTouchListener();
   enableSceneTouch();
 
   // The sound button's menu registers its touches when it enters the stage: enter it again.

@@ -1,11 +1,8 @@
 #include "game/levels/LevelFrame.h"
 
-#include <sstream>
-
 #include "engine/Context.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerAcceleration.h"
@@ -25,6 +22,7 @@
 #include "game/app/ScreenFlow.h"
 #include "game/app/SettingsKeys.h"
 #include "game/levels/CaptureFlow.h"
+#include "game/levels/FrameParts.h"
 
 namespace game {
 namespace {
@@ -38,13 +36,8 @@ constexpr int kZSceneRoot = 0;
 constexpr int kZButtons = 1;
 constexpr int kZBurst = 5;
 constexpr int kZTrail = 6;
-constexpr int kZCurtain = 20;
 constexpr int kZPopup = 20;
 constexpr int kZExitMenu = 100;
-
-constexpr int kExpressionCount = 13;
-constexpr float kFirstExpressionDelay = 2.0f;
-constexpr float kExpressionRest = 10.0f;  // so one plays every 12 s
 
 constexpr float kGlideHomeSeconds = 0.5f;
 
@@ -71,13 +64,7 @@ bool LevelFrame::init(engine::PhysicsWorld* world) {
           [this](engine::Acceleration* a, engine::Event* e) { onAcceleration(a, e); }),
       this);
 
-  auto* touch = engine::EventListenerTouchOneByOne::create();
-  touch->setSwallowTouches(true);
-  touch->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-  touch->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-  touch->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-  touch->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-  context().events->addEventListenerWithSceneGraphPriority(touch, this);
+  addTouchListener();
 
   homeButton_ = engine::Sprite::create("home.png");
   heldUntilEntry_.emplace_back(homeButton_);
@@ -96,19 +83,16 @@ bool LevelFrame::init(engine::PhysicsWorld* world) {
   heldUntilEntry_.emplace_back(burst_);
   heldUntilEntry_.emplace_back(fingerTrail_);
 
-  sceneRoot_ = engine::SceneReader::createNode(values_.sceneFile);
-  sceneTimeline_ = engine::SceneReader::createTimeline(values_.sceneFile);
-  if (!sceneRoot_) {
-    engine::logError("%s: the scene file '%s' gave no scene; the level is empty", values_.className,
-                     values_.sceneFile);
-    sceneRoot_ = engine::Node::create();
-    sceneRoot_->setContentSize(engine::Layer::kDesignSize);
-  }
+  LevelSceneFile scene = loadLevelSceneFile(values_.className, values_.sceneFile);
+  sceneRoot_ = scene.root;
+  sceneTimeline_ = scene.timeline;
   heldUntilEntry_.emplace_back(sceneRoot_);
   if (sceneTimeline_) heldUntilEntry_.emplace_back(sceneTimeline_);
 
   return buildLevel();
 }
+
+void LevelFrame::addTouchListener() { addSwallowingTouchListener(this); }
 
 void LevelFrame::setPhyWorld(engine::PhysicsWorld* world) {
   world_ = world;
@@ -124,7 +108,7 @@ void LevelFrame::setPhyWorld(engine::PhysicsWorld* world) {
 void LevelFrame::onEnter() {
   addButtons();
   loadInterAd(this, nullptr);
-  startExpressionLoop();
+  startExpressionLoop(this, expressionIndex_);
 
   burst_->setPosition(kCentre);
   addChild(burst_, kZBurst);
@@ -142,7 +126,7 @@ void LevelFrame::onEnter() {
   }
 
   enterLevel();
-  addCurtain();
+  addBlackCurtain(this);
   if (exitMenu* exit = exitMenu::createExitMenu(nullptr, this)) addChild(exit, kZExitMenu);
   heldUntilEntry_.clear();
   loadAd::onEnter();
@@ -162,24 +146,6 @@ void LevelFrame::addButtons() {
     addChild(captureButton_, kZButtons);
     captureButton_->setVisible(false);
   }
-}
-
-void LevelFrame::startExpressionLoop() {
-  runAction(engine::RepeatForever::create(engine::Sequence::create(
-      engine::CallFunc::create([this] { expressionIndex_ = int(engine::rand48() % kExpressionCount); }),
-      engine::DelayTime::create(kFirstExpressionDelay), engine::CallFunc::create([this] {
-        std::string file = "expressions/" + std::to_string(expressionIndex_) + ".mp3";
-        playEffect(file.c_str(), false);
-      }),
-      engine::DelayTime::create(kExpressionRest))));
-}
-
-void LevelFrame::addCurtain() {
-  engine::Sprite* curtain = engine::Sprite::create("black.png");
-  curtain->setAnchorPoint(engine::Vec2(0, 0));
-  curtain->setScale(9.8f, 10.0f);
-  curtain->setPosition(0, 640);
-  addChild(curtain, kZCurtain);
 }
 
 void LevelFrame::onEnterTransitionDidFinish() {
@@ -257,10 +223,7 @@ void LevelFrame::onScreenShot2(bool succeeded, const std::string&) {
 // Helpers for the levels
 
 engine::Node* LevelFrame::node(const std::string& path) const {
-  engine::Node* at = sceneRoot_;
-  std::stringstream names(path);
-  std::string name;
-  while (at && std::getline(names, name, '/')) at = at->getChildByName(name);
+  engine::Node* at = findPath(sceneRoot_, path);
   if (!at) engine::logError("%s: no node '%s' in '%s'", values_.className, path.c_str(), values_.sceneFile);
   return at;
 }

@@ -95,6 +95,8 @@ class LevelFrame : public loadAd {
   virtual void releaseAt(engine::Vec2) {}     // touch up or cancel
   virtual void onHomePressed() {}             // after the frame's home handling
 
+  void addTouchListener();  // the level's single-touch listener (registered at build)
+
   // Named nodes of the scene root: "part2/knife" walks child names. The loud look-up
   // logs a missing node (naming the level and its scene file) and returns null; every
   // helper below skips a missing node.
@@ -136,8 +138,6 @@ class LevelFrame : public loadAd {
 
  private:
   void addButtons();
-  void startExpressionLoop();
-  void addCurtain();
   void pressHome();
   void pressNext();
   void runCapture();

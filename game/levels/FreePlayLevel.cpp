@@ -214,15 +214,12 @@ bool FreePlayLevel::onTouchBegan(engine::Touch* touch, engine::Event*) {
       return false;
     }
   }
-  if (grid_.upHit(*this, p)) {
-    grid_.pageUp();
-    gridFun();
-    resetEyesPosition();
-    fingerTrail_->stopSystem();
-    return false;
-  }
-  if (grid_.downHit(*this, p)) {
-    grid_.pageDown();
+  bool up = grid_.upHit(*this, p);
+  if (up || grid_.downHit(*this, p)) {
+    if (up)
+      grid_.pageUp();
+    else
+      grid_.pageDown();
     gridFun();
     resetEyesPosition();
     fingerTrail_->stopSystem();

@@ -12,6 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Scene.h"
 #include "game/levels/CaptureFlow.h"
 #include "game/levels/ItemGrid.h"
 #include "game/levels/StepSequence.h"
@@ -124,5 +125,14 @@ class FreePlayLevel : public loadAd {
   // Made at build, added at entry: held here until then.
   std::vector<engine::RefPtr<engine::Ref>> heldUntilEntry_;
 };
+
+// The physics scene holding the free-play layer T::create() (which takes no physics world);
+// nothing is added when the build fails.
+template <class T>
+engine::Scene* createFreePlaySceneOf() {
+  engine::Scene* scene = engine::Scene::createWithPhysics();
+  if (T* layer = T::create()) scene->addChild(layer);
+  return scene;
+}
 
 }  // namespace game

@@ -42,11 +42,7 @@ FreePlayValues dressUpValues() {
 
 }  // namespace
 
-engine::Scene* GamePlaySceneDressUp::createScene() {
-  engine::Scene* scene = engine::Scene::createWithPhysics();
-  if (GamePlaySceneDressUp* layer = create()) scene->addChild(layer);
-  return scene;
-}
+engine::Scene* GamePlaySceneDressUp::createScene() { return createFreePlaySceneOf<GamePlaySceneDressUp>(); }
 
 GamePlaySceneDressUp* GamePlaySceneDressUp::create() { return createWithBuildStep<GamePlaySceneDressUp>(); }
 

@@ -35,11 +35,7 @@ FreePlayValues makeUpValues() {
 
 }  // namespace
 
-engine::Scene* GamePlaySceneMakeUp::createScene() {
-  engine::Scene* scene = engine::Scene::createWithPhysics();
-  if (GamePlaySceneMakeUp* layer = create()) scene->addChild(layer);
-  return scene;
-}
+engine::Scene* GamePlaySceneMakeUp::createScene() { return createFreePlaySceneOf<GamePlaySceneMakeUp>(); }
 
 GamePlaySceneMakeUp* GamePlaySceneMakeUp::create() { return createWithBuildStep<GamePlaySceneMakeUp>(); }
 

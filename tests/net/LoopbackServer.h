@@ -2,6 +2,7 @@
 // Starts tests/net/test_server.py on a free loopback port for the length of a test suite,
 // and pumps the main-thread queue while real replies arrive.
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@ class LoopbackServer {
     if (pipe(out) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);  // the server goes with the test, even on a crash
       dup2(out[1], STDOUT_FILENO);
       close(out[0]);
       close(out[1]);

@@ -2,6 +2,7 @@
 // three image downloads, and hostile answers, through the curl client and downloader.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +46,7 @@ class ContentServer {
     if (pipe(out) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);  // the server goes with the test, even on a crash
       dup2(out[1], STDOUT_FILENO);
       close(out[0]);
       close(out[1]);

@@ -13,6 +13,7 @@ The files are read at each request, so a test may change them between requests.
 import http.server
 import os
 import socketserver
+import signal
 import sys
 import time
 import urllib.parse
@@ -79,10 +80,15 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
         pass  # clients that hang up early are part of the tests
 
 
+LIFETIME_SECONDS = 300
+
+
 def main():
     server = Server(("127.0.0.1", 0), Handler)
     sys.stdout.write("%d\n" % server.server_address[1])
     sys.stdout.flush()
+    # Stops by itself even if the test that started it died without stopping it.
+    signal.alarm(LIFETIME_SECONDS)
     server.serve_forever()
 
 

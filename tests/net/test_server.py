@@ -12,6 +12,7 @@ until killed. Routes:
 """
 import http.server
 import socketserver
+import signal
 import sys
 import time
 import urllib.parse
@@ -71,10 +72,15 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
         pass  # clients that hang up early are part of the tests
 
 
+LIFETIME_SECONDS = 300
+
+
 def main():
     server = Server(("127.0.0.1", 0), Handler)
     sys.stdout.write("%d\n" % server.server_address[1])
     sys.stdout.flush()
+    # Stops by itself even if the test that started it died without stopping it.
+    signal.alarm(LIFETIME_SECONDS)
     server.serve_forever()
 
 

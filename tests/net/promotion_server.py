@@ -12,11 +12,11 @@ The files are read at each request, so a test may change them between requests.
 """
 import http.server
 import os
-import socketserver
-import signal
 import sys
 import time
 import urllib.parse
+
+from loopback_server import serve
 
 ROOT = os.path.realpath(sys.argv[1])
 
@@ -71,25 +71,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             pass
 
 
-class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
-    daemon_threads = True
-    allow_reuse_address = True
-    request_queue_size = 64
-
-    def handle_error(self, request, client_address):
-        pass  # clients that hang up early are part of the tests
-
-
-LIFETIME_SECONDS = 300
-
-
 def main():
-    server = Server(("127.0.0.1", 0), Handler)
-    sys.stdout.write("%d\n" % server.server_address[1])
-    sys.stdout.flush()
-    # Stops by itself even if the test that started it died without stopping it.
-    signal.alarm(LIFETIME_SECONDS)
-    server.serve_forever()
+    serve(Handler)
 
 
 if __name__ == "__main__":

@@ -10,31 +10,17 @@ missing file gives 404. A file ROOT/P.mode holding one line changes the answer:
   redirect URL    302 to URL
 The files are read at each request, so a test may change them between requests.
 """
-import http.server
 import os
 import sys
 import time
 import urllib.parse
 
-from loopback_server import serve
+from loopback_server import QuietHandler, serve
 
 ROOT = os.path.realpath(sys.argv[1])
 
 
-class Handler(http.server.BaseHTTPRequestHandler):
-    protocol_version = "HTTP/1.1"
-
-    def log_message(self, fmt, *args):
-        pass
-
-    def reply(self, status, body, headers=()):
-        self.send_response(status)
-        self.send_header("Content-Length", str(len(body)))
-        for key, value in headers:
-            self.send_header(key, value)
-        self.end_headers()
-        self.wfile.write(body)
-
+class Handler(QuietHandler):
     def do_GET(self):
         path = os.path.realpath(os.path.join(ROOT, urllib.parse.unquote(urllib.parse.urlsplit(self.path).path).lstrip("/")))
         try:

@@ -10,27 +10,13 @@ until killed. Routes:
   /cut?n=N                announces N bytes, sends N/2 and closes the connection
   /redirect?to=URL        302 to URL
 """
-import http.server
 import time
 import urllib.parse
 
-from loopback_server import serve
+from loopback_server import QuietHandler, serve
 
 
-class Handler(http.server.BaseHTTPRequestHandler):
-    protocol_version = "HTTP/1.1"
-
-    def log_message(self, fmt, *args):
-        pass
-
-    def reply(self, status, body, headers=()):
-        self.send_response(status)
-        self.send_header("Content-Length", str(len(body)))
-        for key, value in headers:
-            self.send_header(key, value)
-        self.end_headers()
-        self.wfile.write(body)
-
+class Handler(QuietHandler):
     def do_GET(self):
         url = urllib.parse.urlsplit(self.path)
         query = {k: v[0] for k, v in urllib.parse.parse_qs(url.query, keep_blank_values=True).items()}

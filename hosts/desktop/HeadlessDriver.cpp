@@ -11,8 +11,6 @@
 #include "engine/core/Trace.h"
 #include "engine/director/Director.h"
 #include "engine/render/SdlRenderBackend.h"
-#include "engine/services/CurlDownloader.h"
-#include "engine/services/CurlHttpClient.h"
 #include "engine/services/DesktopPlatform.h"
 #include "engine/services/FileKeyValueStore.h"
 #include "engine/services/FileUtils.h"
@@ -22,6 +20,7 @@
 #include "game/app/GameEntry.h"
 #include "hosts/desktop/DriverTestApp.h"
 #include "hosts/desktop/DesktopOptions.h"
+#include "hosts/desktop/NetworkBackends.h"
 #include "hosts/desktop/Script.h"
 #include "hosts/desktop/ScriptPlayer.h"
 #include "hosts/desktop/SimulatedHost.h"
@@ -47,11 +46,11 @@ engine::Engine::Options headlessEngineOptions(const DesktopOptions& o, int& exit
   };
   bool online = !o.contentServer.empty();
   e.http = [online](engine::Engine& en) -> std::unique_ptr<engine::HttpClient> {
-    if (online) return std::make_unique<engine::CurlHttpClient>(en.mainQueue(), &en.trace());
+    if (online) return createOnlineHttpClient(en);
     return std::make_unique<engine::OfflineHttpClient>(en.mainQueue(), &en.trace());
   };
   e.downloader = [online](engine::Engine& en) -> std::unique_ptr<engine::Downloader> {
-    if (online) return std::make_unique<engine::CurlDownloader>(en.files(), en.mainQueue(), &en.trace());
+    if (online) return createOnlineDownloader(en);
     return std::make_unique<engine::OfflineDownloader>(en.mainQueue(), &en.trace());
   };
   e.capture = [](engine::Engine& en) {

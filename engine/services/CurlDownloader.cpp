@@ -101,12 +101,13 @@ void CurlDownloader::downloadBatch(const std::vector<DownloadUnit>& units, const
   for (const auto& unit : units) {
     auto finalPath = resolveStoragePath(unit.storagePath);
     if (!finalPath) {
-      logError("download %s (batch %s): storage path \"%s\" is not inside the writable directory %s; refused",
-               unit.url.c_str(), batchId.c_str(), unit.storagePath.c_str(), files_.getWritablePath().c_str());
+      logBadInput(
+          "download %s (batch %s): storage path \"%s\" is not inside the writable directory %s; refused",
+          unit.url.c_str(), batchId.c_str(), unit.storagePath.c_str(), files_.getWritablePath().c_str());
       fail(unit, "storage path outside the writable directory", shared);
     } else if (!CurlWorker::isHttpUrl(unit.url)) {
-      logError("download %s (batch %s): only http and https URLs are fetched; refused", unit.url.c_str(),
-               batchId.c_str());
+      logBadInput("download %s (batch %s): only http and https URLs are fetched; refused", unit.url.c_str(),
+                  batchId.c_str());
       fail(unit, "only http and https URLs are fetched", shared);
     } else {
       start(unit, *finalPath, shared);

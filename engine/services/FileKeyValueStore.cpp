@@ -97,10 +97,10 @@ void FileKeyValueStore::changed() { persist(); }
 void FileKeyValueStore::setCorruptFileAside(const char* reason) {
   std::string aside = path_ + ".corrupt";
   if (std::rename(path_.c_str(), aside.c_str()) == 0) {
-    logError("settings file %s %s; kept as %s, starting empty", path_.c_str(), reason, aside.c_str());
+    logBadInput("settings file %s %s; kept as %s, starting empty", path_.c_str(), reason, aside.c_str());
   } else {
-    logError("settings file %s %s; starting empty (cannot keep it aside: %s)", path_.c_str(), reason,
-             std::strerror(errno));
+    logBadInput("settings file %s %s; starting empty (cannot keep it aside: %s)", path_.c_str(), reason,
+                std::strerror(errno));
   }
 }
 
@@ -141,10 +141,10 @@ void FileKeyValueStore::load() {
       if (decodeHex(json_string_value(hex), json_string_length(hex), bytes)) {
         values[key] = bytes;
       } else {
-        logError("settings file %s: key \"%s\" holds a broken byte string; ignored", path_.c_str(), key);
+        logBadInput("settings file %s: key \"%s\" holds a broken byte string; ignored", path_.c_str(), key);
       }
     } else {
-      logError("settings file %s: key \"%s\" has an unsupported value; ignored", path_.c_str(), key);
+      logBadInput("settings file %s: key \"%s\" has an unsupported value; ignored", path_.c_str(), key);
     }
   }
 }

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 namespace {
@@ -132,6 +134,16 @@ bool checkImageLimits(const std::string& displayName, const std::string& fullPat
   if (size && imageSizeWithinLimits(*size, why)) return true;
   logError("image %s (%s) refused: %s", displayName.c_str(), fullPath.c_str(), why.c_str());
   return false;
+}
+
+std::string checkDecodableImage(const std::string& path) {
+  std::string why;
+  std::optional<ImageSize> size = readImageHeader(path, why);
+  if (!size) return "not an image: " + why;
+  if (!imageSizeWithinLimits(*size, why)) return "image refused: " + why;
+  AutoreleasePool pool;  // the trial texture goes at once
+  if (!decodeImageFile(path, path)) return "the image does not decode";
+  return "";
 }
 
 }  // namespace engine

@@ -26,4 +26,8 @@ bool imageSizeWithinLimits(ImageSize size, std::string& why);
 // naming the image, when the file may not be decoded.
 bool checkImageLimits(const std::string& displayName, const std::string& fullPath);
 
+// A check for downloads (DownloadUnit::check): "" when the file is an image within the
+// limits that really decodes, otherwise why it is not.
+std::string checkDecodableImage(const std::string& path);
+
 }  // namespace engine

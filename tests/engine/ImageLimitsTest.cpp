@@ -14,29 +14,17 @@
 #include "engine/core/Ref.h"
 #include "engine/render/ImageLimits.h"
 #include "engine/render/Texture.h"
+#include "tests/engine/ScratchDirTest.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class ImageLimitsTest : public ::testing::Test {
+class ImageLimitsTest : public enginetest::ScratchDirTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/mox-limits-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    sink_ = engine::addLogSink([this](engine::LogLevel level, const std::string& text) {
-      if (level == engine::LogLevel::Error) errors_.push_back(text);
-    });
-  }
-  void TearDown() override {
-    engine::removeLogSink(sink_);
-    fs::remove_all(dir_);
-  }
   std::string write(const std::string& name, const std::string& bytes) {
-    std::string path = dir_ + "/" + name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
+    writeFile(dir_ + "/" + name, bytes);
+    return dir_ + "/" + name;
   }
   // An 8-bit grey PNG of w x h, really encoded (all zero: small on disk).
   std::string writeGreyPng(const std::string& name, int w, int h) {
@@ -47,10 +35,6 @@ class ImageLimitsTest : public ::testing::Test {
     SDL_FreeSurface(s);
     return path;
   }
-
-  std::string dir_;
-  int sink_ = 0;
-  std::vector<std::string> errors_;
 };
 
 std::string be32(std::uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }

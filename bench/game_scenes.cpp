@@ -8,13 +8,15 @@
 // then the story (every level scenario chained, no drawing: simulated seconds per wall
 // second, peak resident memory of the process that ran it) and the synthetic frame of
 // 400 rotated sprites. Figures are medians over several runs with [min–max].
-//   bench_game_scenes [--runs N]     the table
-//   bench_game_scenes --story [L]    one story run of L loops (default 1); prints its figures
+// and the PNG decoders on every image of the asset set (libspng, SDL_image with libpng).
+//   bench_game_scenes [--runs N] [--workers N]   the table (--workers 0: no worker threads)
+//   bench_game_scenes --story [L]                one story run of L loops (default 1)
 #include <sys/resource.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Trace.h"
 #include "engine/director/Director.h"
+#include "engine/render/ImageDecoder.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/Texture.h"
@@ -212,6 +215,8 @@ int runStory(int loops) {
   return 0;
 }
 
+int gWorkers = -1;  // --workers, passed on to the story runs
+
 struct StoryTimes {
   Stats rate, rssMb;
 };
@@ -220,7 +225,7 @@ struct StoryTimes {
 StoryTimes measureStory(const char* self, int runs) {
   std::vector<double> rates, rss;
   for (int i = 0; i < runs; ++i) {
-    std::string command = std::string(self) + " --story 1";
+    std::string command = std::string(self) + " --workers " + std::to_string(gWorkers) + " --story 1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) die("cannot start the story run");
     double simulated = 0, wall = 0;
@@ -296,6 +301,30 @@ FrameTimes measureSynthetic() {
   return out;
 }
 
+// ---- the PNG decoders: every image of the generated asset set, decoded once each
+
+std::vector<std::string> assetImages() {
+  std::vector<std::string> paths;
+  std::error_code ec;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(std::string(MOX_BUILD_DIR) + "/assets", ec))
+    if (entry.path().extension() == ".png") paths.push_back(entry.path().string());
+  return paths;
+}
+
+Stats measureDecoder(engine::DecodedImagePtr (*decode)(const std::string&, std::string&),
+                     const std::vector<std::string>& paths) {
+  std::vector<double> totals;
+  for (int i = 0; i < 3; ++i) {
+    totals.push_back(bench::timeMs([&] {
+      std::string error;
+      for (const std::string& path : paths)
+        if (!decode(path, error)) die("cannot decode " + path + ": " + error);
+    }));
+  }
+  return bench::statsOf(totals);
+}
+
 // ---- the table
 
 std::string cell(const Stats& s, const char* format = "%.1f") {
@@ -329,6 +358,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--story")) return runStory(i + 1 < argc ? std::atoi(argv[i + 1]) : 1);
     if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+    if (!std::strcmp(argv[i], "--workers") && i + 1 < argc)
+      bench::BenchWorld::setWorkerThreads(gWorkers = std::atoi(argv[++i]));
   }
   std::printf("game scenes, ms (median [min-max] of %d runs; frames: %d draws each, captures %d)\n", runs,
               kDrawRepeats, kCaptureRepeats);
@@ -354,5 +385,12 @@ int main(int argc, char** argv) {
       "story (%s, no drawing): %s simulated s per wall s (goal >= 1500), peak RSS %s MB (goal <= 100)\n",
       storyScripts().size() == 1 ? "story.txt" : "level scenarios chained", cell(story.rate, "%.0f").c_str(),
       cell(story.rssMb, "%.1f").c_str());
+
+  std::vector<std::string> images = assetImages();
+  std::printf("PNG decode of the %zu asset images, ms: SDL_image (libpng) %s", images.size(),
+              cell(measureDecoder(engine::decodeImageWithSdl, images)).c_str());
+  if (engine::haveSpngDecoder())
+    std::printf(", libspng %s", cell(measureDecoder(engine::decodeImageWithSpng, images)).c_str());
+  std::printf("\n");
   return 0;
 }

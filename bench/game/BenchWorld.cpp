@@ -17,9 +17,15 @@
 #include "hosts/desktop/TraceOutput.h"
 
 namespace bench {
+namespace {
+int workerThreads = -1;
+}  // namespace
+
+void BenchWorld::setWorkerThreads(int threads) { workerThreads = threads; }
 
 BenchWorld::BenchWorld(const std::string& writable, long seed) {
   engine::Engine::Options o;
+  o.workerThreads = workerThreads;
   o.assetRoot = desktop::defaultAssetsDir();
   o.writablePath = writable;
   o.headless = true;

@@ -23,6 +23,8 @@ class BenchWorld {
  public:
   // writable: an empty folder for settings and captures; seed as the driver's --seed.
   BenchWorld(const std::string& writable, long seed);
+  // Worker threads of every world made after it (-1: the engine's default).
+  static void setWorkerThreads(int threads);
   ~BenchWorld();
   BenchWorld(const BenchWorld&) = delete;
   BenchWorld& operator=(const BenchWorld&) = delete;

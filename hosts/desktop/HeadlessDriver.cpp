@@ -20,8 +20,8 @@
 #include "engine/services/RecordingAudioEngine.h"
 #include "engine/services/SdlScreenCapture.h"
 #include "game/app/GameEntry.h"
-#include "hosts/desktop/DriverTestApp.h"
 #include "hosts/desktop/DesktopOptions.h"
+#include "hosts/desktop/DriverTestApp.h"
 #include "hosts/desktop/Script.h"
 #include "hosts/desktop/ScriptPlayer.h"
 #include "hosts/desktop/SimulatedHost.h"
@@ -55,7 +55,7 @@ engine::Engine::Options headlessEngineOptions(const DesktopOptions& o, int& exit
     return std::make_unique<engine::OfflineDownloader>(en.mainQueue(), &en.trace());
   };
   e.capture = [](engine::Engine& en) {
-    return std::make_unique<engine::SdlScreenCapture>(en.files(), en.mainQueue(), &en.trace());
+    return std::make_unique<engine::SdlScreenCapture>(en.files(), en.mainQueue(), &en.trace(), &en.workers());
   };
   // Ending the process ends the run instead, so the trace is complete.
   e.platform = [&exitStatus](engine::Engine& en) {

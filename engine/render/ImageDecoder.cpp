@@ -20,11 +20,6 @@ bool hasPngSignature(const std::string& path) {
   return in.read(reinterpret_cast<char*>(head), 8) && std::memcmp(head, kSignature, 8) == 0;
 }
 
-std::string sizeError(int w, int h) {
-  return std::to_string(w) + "x" + std::to_string(h) + ", larger than " + std::to_string(kMaxImageSide) +
-         " pixels a side";
-}
-
 }  // namespace
 
 // IMG_Load and the pixel-format conversion need no video subsystem, so this also works
@@ -38,8 +33,7 @@ DecodedImagePtr decodeImageWithSdl(const std::string& fullPath, std::string& err
     error = IMG_GetError();
     return nullptr;
   }
-  if (loaded->w > kMaxImageSide || loaded->h > kMaxImageSide) {
-    error = sizeError(loaded->w, loaded->h);
+  if (!imageSizeWithinLimits({loaded->w, loaded->h}, error)) {  // a decoder that disagrees with the header
     SDL_FreeSurface(loaded);
     return nullptr;
   }
@@ -66,6 +60,12 @@ DecodedImagePtr decodeImageWithSdl(const std::string& fullPath, std::string& err
 }
 
 DecodedImagePtr decodeImage(const std::string& fullPath, std::string& error) {
+  std::string why;
+  std::optional<ImageSize> declared = readImageHeader(fullPath, why);
+  if (!declared || !imageSizeWithinLimits(*declared, why)) {
+    error = kRefusedImage + why;
+    return nullptr;
+  }
   if (haveSpngDecoder() && hasPngSignature(fullPath)) return decodeImageWithSpng(fullPath, error);
   return decodeImageWithSdl(fullPath, error);
 }
@@ -78,6 +78,11 @@ Texture* decodeImageFile(const std::string& displayName, const std::string& full
 
 Texture* textureFromDecode(const std::string& displayName, const std::string& fullPath, DecodedImagePtr image,
                            const std::string& error) {
+  if (!image && error.rfind(kRefusedImage, 0) == 0) {
+    logError("image %s (%s) refused: %s", displayName.c_str(), fullPath.c_str(),
+             error.c_str() + std::strlen(kRefusedImage));
+    return nullptr;
+  }
   if (!image) {
     logError("cannot decode image %s (%s): %s", displayName.c_str(), fullPath.c_str(), error.c_str());
     return nullptr;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/ImageLimits.h"
+
 namespace engine {
 
 struct DecodedImage {
@@ -16,12 +18,13 @@ struct DecodedImage {
 };
 using DecodedImagePtr = std::shared_ptr<const DecodedImage>;
 
-// Larger images are refused rather than decoded into hundreds of megabytes.
-inline constexpr int kMaxImageSide = 8192;
-
 // The fastest decoder built in for the file (libspng for PNG when available, else
-// SDL_image). Null with *error set when the file cannot be read or decoded.
+// SDL_image), after the header's size is checked against the engine's limits
+// (ImageLimits.h), so a small file declaring a huge image allocates nothing. Null with
+// *error set when the file cannot be read, is refused or cannot be decoded.
 DecodedImagePtr decodeImage(const std::string& fullPath, std::string& error);
+// How the error of decodeImage starts when the header broke the limits (nothing decoded).
+inline constexpr const char* kRefusedImage = "refused: ";
 // Each decoder on its own, for comparing them.
 DecodedImagePtr decodeImageWithSdl(const std::string& fullPath, std::string& error);
 DecodedImagePtr decodeImageWithSpng(const std::string& fullPath, std::string& error);

@@ -20,7 +20,6 @@ fuzz_one() {
   corpus="$build/corpus/$name"
   mkdir -p "$corpus"
   [ -d "fuzz/corpus/$name" ] && seeds+=("fuzz/corpus/$name")
-  [ -d "fuzz/corpus/$name/jsontestsuite" ] && seeds+=("fuzz/corpus/$name/jsontestsuite")
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 "$target" -max_total_time="$seconds" -close_fd_mask=3 \
     -artifact_prefix="$build/logs/$name-" "$corpus" "${seeds[@]}" >"$build/logs/$name.log" 2>&1
 }

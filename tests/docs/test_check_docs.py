@@ -81,7 +81,7 @@ class Picture(unittest.TestCase):
             write(root, "engine/core/Ref.h", "#pragma once\n")
             write(root, "game/app/Start.cpp", '#include "engine/core/Ref.h"\n')
             before = layers_picture.draw(root)
-            self.assertIn("game/ includes engine/: 1", before)
+            self.assertIn("game/ includes engine/", before)
             write(root, "engine/audio/Mixer.cpp", "#include <SDL_mixer.h>\n")
             after = layers_picture.draw(root)
             self.assertNotEqual(before, after)

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws docs/layers.svg from the code: the layers and their modules (folders of engine/,
-game/ and hosts/), who includes whom, which files include a backend library, which build
-target holds each folder, and the steps of one frame as Engine::runFrame,
-Director::mainLoop and Director::drawFrame run them.
+game/ and hosts/), which layer includes which, which modules include a backend library,
+which build target compiles each folder, and the steps of one frame as Engine::runFrame,
+Director::mainLoop and Director::drawFrame run them. It draws what the architecture is,
+not how big it is (no file or include counts), so it changes only when that does.
 
     tools/docs/layers_picture.py [--root DIR] [--out FILE|-]
 
@@ -227,7 +228,7 @@ def draw(root):
     held = scan_targets(root)
     steps = frame_steps(root)
     layer_mods = {l: sorted(m for m in files if m.split("/")[0] == l) for l in LAYERS}
-    per_row, box_w, box_h, gap = 6, 128, 68, 10
+    per_row, box_w, box_h, gap = 6, 128, 60, 10
     left, band_w = 20, per_row * (box_w + gap) + gap + 40
     out, y = [], 60
     layer_fill = {"hosts": "#fdf0d5", "game": "#e3f2e1", "engine": "#e1ecf7"}
@@ -248,34 +249,32 @@ def draw(root):
                             "#b33" if backend else "#555"))
             name = mod.split("/", 1)[1] + "/" if "/" in mod else "(root files)"
             out.append(text(bx + box_w // 2, by + 18, name, 12, "bold", "middle"))
-            out.append(text(bx + box_w // 2, by + 33, "%d files" % len(files[mod]), 10, anchor="middle", fill="#555"))
             targets = held.get(mod, held.get(layer, []))
-            out.append(text(bx + box_w // 2, by + 60, "in " + ", ".join(sorted(targets)) if targets else "in no target",
+            out.append(text(bx + box_w // 2, by + 52, "in " + ", ".join(sorted(targets)) if targets else "in no target",
                             9, anchor="middle", fill="#36c" if targets else "#b33"))
             if libs:
-                out.append(text(bx + box_w // 2, by + 46, "+ " + ", ".join(libs), 9, anchor="middle",
+                out.append(text(bx + box_w // 2, by + 35, "+ " + ", ".join(libs), 9, anchor="middle",
                                 fill="#b33" if backend else "#555"))
         y += band_h + 46
-    # Include counts between layers: down is the rule, up or game->backend is a fault.
-    layer_edges = Counter()
-    for (a, b), n in edges.items():
-        layer_edges[(a.split("/")[0], b.split("/")[0])] += n
+    # Which layer includes which: down is the rule, up is a fault. Only whether, not how
+    # often, so the picture changes with the architecture and not with every file.
+    layer_edges = {(a.split("/")[0], b.split("/")[0]) for a, b in edges}
     for upper, lower in zip(LAYERS, LAYERS[1:]):
         uy, uh = band_top[upper]
         ly, _ = band_top[lower]
         mid = left + band_w // 2
-        down, up = layer_edges[(upper, lower)], layer_edges[(lower, upper)]
-        out.append('<line x1="%d" y1="%d" x2="%d" y2="%d" stroke="#444" stroke-width="2" marker-end="url(#arrow)"/>'
-                   % (mid, uy + uh + 4, mid, ly - 4))
-        out.append(text(mid + 16, uy + uh + 28, "%s/ includes %s/: %d" % (upper, lower, down), 11))
-        out.append(text(mid - 16, uy + uh + 28, "%s/ includes %s/: %d" % (lower, upper, up), 11, anchor="end",
-                        fill="#b33" if up else "#555"))
-    skip = layer_edges[("hosts", "engine")]
+        if (upper, lower) in layer_edges:
+            out.append('<line x1="%d" y1="%d" x2="%d" y2="%d" stroke="#444" stroke-width="2" marker-end="url(#arrow)"/>'
+                       % (mid, uy + uh + 4, mid, ly - 4))
+            out.append(text(mid + 16, uy + uh + 28, "%s/ includes %s/" % (upper, lower), 11))
+        up = (lower, upper) in layer_edges
+        out.append(text(mid - 16, uy + uh + 28, "%s/ %s %s/" % (lower, "INCLUDES" if up else "never includes", upper),
+                        11, anchor="end", fill="#b33" if up else "#555"))
     game_backends = sorted(BACKEND_LIBRARIES & {l for m in layer_mods["game"] for l in libraries.get(m, ())})
     rule = "game/ includes no SDL, curl or JNI header" if not game_backends else \
         "RULE BROKEN: game/ includes " + ", ".join(game_backends)
-    out.append(text(left, y - 10, rule + ";  hosts/ includes engine/: %d" % skip, 12, "bold",
-                    fill="#b33" if game_backends else "#222"))
+    direct = "; hosts/ include engine/ directly too" if ("hosts", "engine") in layer_edges else ""
+    out.append(text(left, y - 10, rule + direct, 12, "bold", fill="#b33" if game_backends else "#222"))
     out.append(text(left, y + 8, "red boxes: modules with files that include a backend library; blue: the build target that compiles them", 11, fill="#b33"))
     height_layers = y + 20
 

@@ -4,25 +4,23 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/render/ImageLimits.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
-namespace {
-// Larger images are refused rather than decoded into hundreds of megabytes.
-constexpr int kMaxSide = 8192;
-}  // namespace
 
 // IMG_Load and the pixel-format conversion need no video subsystem, so this also works
 // headless and in tests.
 Texture* decodeImageFile(const std::string& displayName, const std::string& fullPath) {
+  if (!checkImageLimits(displayName, fullPath)) return nullptr;  // before any pixel is decoded
   SDL_Surface* loaded = IMG_Load(fullPath.c_str());
   if (!loaded) {
     logError("cannot decode image %s (%s): %s", displayName.c_str(), fullPath.c_str(), IMG_GetError());
     return nullptr;
   }
-  if (loaded->w > kMaxSide || loaded->h > kMaxSide) {
-    logError("image %s (%s) is %dx%d, larger than %d pixels a side", displayName.c_str(), fullPath.c_str(),
-             loaded->w, loaded->h, kMaxSide);
+  std::string why;
+  if (!imageSizeWithinLimits({loaded->w, loaded->h}, why)) {  // a decoder that disagrees with the header
+    logError("image %s (%s) refused: %s", displayName.c_str(), fullPath.c_str(), why.c_str());
     SDL_FreeSurface(loaded);
     return nullptr;
   }

@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <cassert>
+#include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/render/GeometryCull.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -137,7 +139,8 @@ void SdlRenderBackend::execute(const DrawCommand& command) {
     out.tex_coord.x = v.uv.x;
     out.tex_coord.y = v.uv.y;
   }
-  int count = int(scratch_.size() / 3 * 3);
+  int count = int(cullTriangles(scratch_, float(frameW_), float(frameH_),
+                                [](const SDL_Vertex& v) { return std::pair(v.position.x, v.position.y); }));
   // SDL's software renderer turns a rectangle of two triangles into a rectangle fill or
   // copy that ignores additive blending; single triangles keep it.
   int step = command.additive && software_ ? 3 : count;

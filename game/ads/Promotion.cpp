@@ -5,6 +5,7 @@
 
 #include "engine/Context.h"
 #include "engine/core/Log.h"
+#include "engine/render/ImageLimits.h"
 #include "engine/services/Downloader.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/HttpClient.h"
@@ -166,7 +167,7 @@ void Promotion::downloadImageFromUrl(const std::vector<std::string>& urls,
   context.store->setBoolForKey(keys::kLoadingImages, true);
   std::vector<engine::DownloadUnit> units;
   for (std::size_t i = 0; i < std::min(urls.size(), fileNames.size()); ++i)
-    units.push_back({urls[i], context.files->getWritablePath() + fileNames[i]});
+    units.push_back({urls[i], context.files->getWritablePath() + fileNames[i], engine::checkDecodableImage});
   std::weak_ptr<bool> alive = token();
   engine::Downloader::Callbacks callbacks;
   callbacks.onError = [this, alive, batchId](const engine::DownloadUnit&, const std::string& error) {

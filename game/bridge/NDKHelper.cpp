@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "engine/Context.h"
 #include "engine/actions/InstantActions.h"
@@ -122,17 +123,23 @@ void NDKHelper::handleBannerSize(const std::string& name, json_t* bundleid) {
   } else {
     engine::logError("host message \"%s\": \"bundleid\" is not a string, read as 0", name.c_str());
   }
+  int height = deviceSceneHeight();
+  std::optional<float> scale = bannerSceneScale(adData, height);
+  if (!scale) {
+    engine::logError(
+        "host message \"%s\": banner height %d is outside 0..%d (the device height); ignored, "
+        "scenes keep their full height",
+        name.c_str(), adData, height);
+    return;
+  }
   engine::Context* context = engine::Context::currentOrNull();
   if (context && context->store) {
     context->store->setIntegerForKey(keys::kAdData, adData);
     context->store->setBoolForKey(keys::kScaleY, true);
   }
-  int height = deviceSceneHeight();
-  float banner = static_cast<float>(adData);
-  float scale = 1.0f - banner / static_cast<float>(height);
-  engine::log("ad size form java %f", banner);
+  engine::log("ad size form java %f", float(adData));
   engine::log("device scene height %d", height);
-  engine::log("scale of scene %f", scale);
+  engine::log("scale of scene %f", *scale);
   SendMessageWithParams("hideAd", nullptr);
   engine::log("breaked here");
 }

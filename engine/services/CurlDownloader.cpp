@@ -92,12 +92,13 @@ void CurlDownloader::downloadBatch(const std::vector<DownloadUnit>& units, const
   for (const auto& unit : units) {
     auto finalPath = resolveStoragePath(unit.storagePath);
     if (!finalPath) {
-      logError("download %s (batch %s): storage path \"%s\" is not inside the writable directory %s; refused",
-               unit.url.c_str(), batchId.c_str(), unit.storagePath.c_str(), files_.getWritablePath().c_str());
+      logBadInput(
+          "download %s (batch %s): storage path \"%s\" is not inside the writable directory %s; refused",
+          unit.url.c_str(), batchId.c_str(), unit.storagePath.c_str(), files_.getWritablePath().c_str());
       fail(unit, "storage path outside the writable directory", shared);
     } else if (!isHttpUrl(unit.url)) {
-      logError("download %s (batch %s): only http and https URLs are fetched; refused", unit.url.c_str(),
-               batchId.c_str());
+      logBadInput("download %s (batch %s): only http and https URLs are fetched; refused", unit.url.c_str(),
+                  batchId.c_str());
       fail(unit, "only http and https URLs are fetched", shared);
     } else {
       start(unit, *finalPath, shared);
@@ -181,26 +182,29 @@ void CurlDownloader::start(const DownloadUnit& unit, const std::string& finalPat
       error = curl_easy_strerror(result);
     } else if (status < 200 || status >= 300) {
       error = "HTTP status " + std::to_string(status);
-    } else if (std::rename(sink->tmpPath.c_str(), finalPath.c_str()) != 0) {
-      error = std::string("cannot move the file into place: ") + std::strerror(errno);
     }
     if (!error.empty()) {
       ::unlink(sink->tmpPath.c_str());
       ::unlink(finalPath.c_str());  // an older file there is stale now
     }
     if (result == CURLE_ABORTED_BY_CALLBACK) return;  // cancelled: nobody waits for it
-    queue->post([ticket, callbacks, unit, finalPath, error, badInput, trace] {
-      if (!ticket->redeem()) return;
-      bool ok = error.empty();
-      if (badInput) {
-        logError("download %s -> %s failed: %s", unit.url.c_str(), finalPath.c_str(), error.c_str());
-      } else if (!ok) {
-        log("download %s -> %s failed: %s", unit.url.c_str(), finalPath.c_str(), error.c_str());
-      }
-      if (trace) trace->emit("download", {{"url", unit.url}, {"path", finalPath}, {"ok", ok}});
-      if (ok && callbacks->onSuccess) callbacks->onSuccess(unit);
-      if (!ok && callbacks->onError) callbacks->onError(unit, error);
-    });
+    queue->post(
+        [ticket, callbacks, unit, finalPath, error, badInput, trace, tmpPath = sink->tmpPath]() mutable {
+          if (!ticket->redeem()) {
+            if (error.empty()) ::unlink(tmpPath.c_str());
+            return;
+          }
+          if (error.empty()) error = placeFetchedFile(unit, tmpPath, finalPath, badInput);
+          bool ok = error.empty();
+          if (badInput) {
+            logBadInput("download %s -> %s failed: %s", unit.url.c_str(), finalPath.c_str(), error.c_str());
+          } else if (!ok) {
+            log("download %s -> %s failed: %s", unit.url.c_str(), finalPath.c_str(), error.c_str());
+          }
+          if (trace) trace->emit("download", {{"url", unit.url}, {"path", finalPath}, {"ok", ok}});
+          if (ok && callbacks->onSuccess) callbacks->onSuccess(unit);
+          if (!ok && callbacks->onError) callbacks->onError(unit, error);
+        });
   });
 }
 

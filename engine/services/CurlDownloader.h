@@ -1,6 +1,7 @@
 #pragma once
 // Downloader on libcurl. Each unit is written to a temporary file beside its storage path
-// and renamed over it only when the transfer completed with a 2xx status; on failure the
+// and renamed over it (on the main thread) only when the transfer completed with a 2xx
+// status and the unit's check accepts the file; on failure the
 // temporary file and any older file under the storage path are removed, so the final
 // name never holds a partial or stale file. Storage paths must lie inside the writable
 // directory; only http and https (also across redirects); at most 8 MiB a file.

@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <jansson.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -50,19 +52,60 @@ bool decodeHex(const char* hex, std::size_t n, std::string& out) {
   return true;
 }
 
-bool readWholeFile(const std::string& path, std::string& out, int& error) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
+enum class ReadResult { Ok, Missing, Unreadable, TooLarge };
+
+// Reads the file whole unless it is larger than `limit` bytes; `error` holds errno.
+ReadResult readWholeFile(const std::string& path, std::size_t limit, std::string& out, int& error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     error = errno;
-    return false;
+    return error == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    error = S_ISDIR(info.st_mode) ? EISDIR : errno ? errno : EINVAL;
+    ::close(fd);
+    return ReadResult::Unreadable;
+  }
+  if (std::uint64_t(info.st_size) > limit) {
+    ::close(fd);
+    return ReadResult::TooLarge;
   }
   char buf[8192];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  bool ok = !std::ferror(f);
-  if (!ok) error = errno ? errno : EIO;
-  std::fclose(f);
-  return ok;
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = errno;
+      ::close(fd);
+      return ReadResult::Unreadable;
+    }
+    if (n == 0) break;
+    out.append(buf, std::size_t(n));
+    if (out.size() > limit) {  // grew while being read
+      ::close(fd);
+      return ReadResult::TooLarge;
+    }
+  }
+  ::close(fd);
+  return ReadResult::Ok;
+}
+
+bool exists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+// A new file that is really ours: never through a link, never an entry that was there.
+// A stale temporary of a killed writer (or a planted link) is removed first.
+int createFresh(const std::string& path) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+    if (::unlink(path.c_str()) != 0) return -1;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 bool writeAll(int fd, const char* data, std::size_t size) {
@@ -94,35 +137,49 @@ FileKeyValueStore::FileKeyValueStore(const std::string& writableDir, const std::
 
 void FileKeyValueStore::changed() { persist(); }
 
-void FileKeyValueStore::setCorruptFileAside(const char* reason) {
-  std::string aside = path_ + ".corrupt";
+void FileKeyValueStore::keepAside(const char* kind, const std::string& reason) {
+  // Numbered copies, oldest first; when all are taken the oldest goes.
+  auto copy = [&](int n) { return path_ + "." + kind + "." + std::to_string(n); };
+  int slot = 1;
+  while (slot <= kKeptCopies && exists(copy(slot))) ++slot;
+  if (slot > kKeptCopies) {
+    ::unlink(copy(1).c_str());
+    for (int n = 2; n <= kKeptCopies; ++n) std::rename(copy(n).c_str(), copy(n - 1).c_str());
+    slot = kKeptCopies;
+  }
+  std::string aside = copy(slot);
   if (std::rename(path_.c_str(), aside.c_str()) == 0) {
-    logError("settings file %s %s; kept as %s, starting empty", path_.c_str(), reason, aside.c_str());
+    logBadInput("settings file %s is %s (%s); kept as %s, starting empty", path_.c_str(), kind,
+                reason.c_str(), aside.c_str());
   } else {
-    logError("settings file %s %s; starting empty (cannot keep it aside: %s)", path_.c_str(), reason,
-             std::strerror(errno));
+    logBadInput("settings file %s is %s (%s); starting empty (cannot keep it aside: %s)", path_.c_str(), kind,
+                reason.c_str(), std::strerror(errno));
   }
 }
 
 void FileKeyValueStore::load() {
   std::string text;
   int error = 0;
-  if (!readWholeFile(path_, text, error)) {
-    if (error == ENOENT) return;  // first start
-    std::string reason = std::string("is unreadable (") + std::strerror(error) + ")";
-    setCorruptFileAside(reason.c_str());
-    return;
+  switch (readWholeFile(path_, kMaxFileBytes, text, error)) {
+    case ReadResult::Missing:
+      return;  // first start
+    case ReadResult::Unreadable:
+      keepAside("unreadable", std::strerror(error));
+      return;
+    case ReadResult::TooLarge:
+      keepAside("corrupt", "larger than " + std::to_string(kMaxFileBytes) + " bytes");
+      return;
+    case ReadResult::Ok:
+      break;
   }
   json_error_t parseError;
   JsonPtr root(json_loadb(text.data(), text.size(), 0, &parseError));
-  if (!root || !json_is_object(root.get())) {
-    char reason[256];
-    if (!root) {
-      std::snprintf(reason, sizeof reason, "is corrupt (line %d: %s)", parseError.line, parseError.text);
-    } else {
-      std::snprintf(reason, sizeof reason, "is corrupt (not a JSON object)");
-    }
-    setCorruptFileAside(reason);
+  if (!root) {
+    keepAside("corrupt", "line " + std::to_string(parseError.line) + ": " + parseError.text);
+    return;
+  }
+  if (!json_is_object(root.get())) {
+    keepAside("corrupt", "not a JSON object");
     return;
   }
   auto& values = mutableValues();
@@ -141,10 +198,10 @@ void FileKeyValueStore::load() {
       if (decodeHex(json_string_value(hex), json_string_length(hex), bytes)) {
         values[key] = bytes;
       } else {
-        logError("settings file %s: key \"%s\" holds a broken byte string; ignored", path_.c_str(), key);
+        logBadInput("settings file %s: key \"%s\" holds a broken byte string; ignored", path_.c_str(), key);
       }
     } else {
-      logError("settings file %s: key \"%s\" has an unsupported value; ignored", path_.c_str(), key);
+      logBadInput("settings file %s: key \"%s\" has an unsupported value; ignored", path_.c_str(), key);
     }
   }
 }
@@ -168,7 +225,7 @@ bool FileKeyValueStore::persist() {
     return false;
   }
   std::string tmp = path_ + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = createFresh(tmp);
   if (fd < 0) {
     logError("settings file %s: cannot write %s: %s", path_.c_str(), tmp.c_str(), std::strerror(errno));
     return false;

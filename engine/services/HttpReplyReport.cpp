@@ -10,7 +10,7 @@ namespace engine {
 
 void reportHttpReply(Trace* trace, const HttpResponse& response, bool badReply) {
   if (badReply) {
-    logError("http: GET %s failed: %s", response.url.c_str(), response.error.c_str());
+    logBadInput("http: GET %s failed: %s", response.url.c_str(), response.error.c_str());
   } else if (!response.error.empty()) {
     log("http: GET %s failed: %s", response.url.c_str(), response.error.c_str());
   }

@@ -1,4 +1,6 @@
 // Banner requests and squeezing a scene so that a banner strip at the top stays free.
+#include <optional>
+
 #include "engine/Context.h"
 #include "engine/core/Log.h"
 #include "engine/services/KeyValueStore.h"
@@ -22,8 +24,8 @@ void loadBanner::loadBannerAd(engine::Node* layer) {
 void loadBanner::setScale() {
   ads::sendAdRequest(ads::kLoadBanner);
   NDKHelper::RemoveSelectorsInGroup(ads::kBannerGroup);
-  NDKHelper::AddSelector(ads::kBannerGroup, ads::kReturnFromBanner, bridgeSelector(&loadBanner::returnFromBanner),
-                         bannerLayer_);
+  NDKHelper::AddSelector(ads::kBannerGroup, ads::kReturnFromBanner,
+                         bridgeSelector(&loadBanner::returnFromBanner), bannerLayer_);
 }
 
 void loadBanner::returnFromBanner(engine::Node* node, void* data) {}
@@ -36,7 +38,13 @@ void loadBanner::setSceneScale(engine::Node* layer) {
     ads::sendAdSignal(ads::kShowAd);
     int deviceHeight = deviceSceneHeight();
     float banner = float(store->getIntegerForKey(keys::kAdData, 0));
-    float scale = deviceHeight > 0 ? 1 - banner / float(deviceHeight) : 1.0f;
+    std::optional<float> fitting = bannerSceneScale(int(banner), deviceHeight);
+    if (!fitting) {
+      engine::logError(
+          "stored banner height %d is outside 0..%d (the device height); the scene keeps its full height",
+          int(banner), deviceHeight);
+    }
+    float scale = fitting.value_or(1.0f);
     engine::log("ad size form java %f", banner);
     engine::log("device scene height %d", deviceHeight);
     engine::log("scale of scene %f", scale);

@@ -5,6 +5,7 @@
 
 #include "engine/Context.h"
 #include "engine/core/Log.h"
+#include "engine/render/ImageLimits.h"
 #include "engine/services/Downloader.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/HttpClient.h"
@@ -36,7 +37,7 @@ bool usable(const engine::HttpResponse* response) {
 
 void logFailure(const char* file, const engine::HttpResponse* response) {
   if (!response)
-    engine::log("Promotion: %s not fetched (no content server)", file);
+    engine::log("Promotion: %s not fetched (no HTTP client)", file);
   else
     engine::log("Promotion: %s not fetched (status %ld%s%s)", file, response->statusCode,
                 response->error.empty() ? "" : ", ", response->error.c_str());
@@ -47,7 +48,7 @@ void logFailure(const char* file, const engine::HttpResponse* response) {
 void Promotion::requestFile(const std::string& path, Reply reply) {
   engine::Context& context = engine::Context::current();
   engine::HttpClient* client = context.http;
-  if (context.contentServer.empty() || !client) {
+  if (!client) {
     reply(client, nullptr);
     return;
   }
@@ -93,10 +94,10 @@ void Promotion::onHttpRequestCompleted(engine::HttpClient*, const engine::HttpRe
   s->setStringForKey(keys::kRulesExitMetaResponce, response->body);
   exitFile_ = promo::parseExitFile(s->getStringForKey(keys::kRulesExitMetaResponce, keys::kNull));
   if (exitFile_.truncated)
-    engine::logError("Promotion: %s holds more than %zu comma tokens; the rest is ignored", kExitFilePath,
-                     promo::kTableSize);
+    engine::logBadInput("Promotion: %s holds more than %zu comma tokens; the rest is ignored", kExitFilePath,
+                        promo::kTableSize);
   if (exitFile_.imageUrl.empty())
-    engine::logError("Promotion: %s names no icon sheet (<img>...</img>)", kExitFilePath);
+    engine::logBadInput("Promotion: %s names no icon sheet (<img>...</img>)", kExitFilePath);
   exitParsed_ = true;
   downLoadImageExit();
 }
@@ -111,8 +112,8 @@ void Promotion::onHttpRequestCompleted2(engine::HttpClient*, const engine::HttpR
   s->setStringForKey(keys::kRulesMetaResponce, response->body);
   rulesFile_ = promo::parseRulesFile(s->getStringForKey(keys::kRulesMetaResponce, keys::kNull));
   if (rulesFile_.truncated)
-    engine::logError("Promotion: %s holds more than %zu fields or 4 new-app ids; the rest is ignored",
-                     kRulesFilePath, promo::kTableSize);
+    engine::logBadInput("Promotion: %s holds more than %zu fields or 4 new-app ids; the rest is ignored",
+                        kRulesFilePath, promo::kTableSize);
   rule0On_ = rulesFile_.rule0On;
   rule1On_ = rulesFile_.rule1On;
   s->setIntegerForKey(keys::kUseCase, rulesFile_.useCase);
@@ -166,7 +167,7 @@ void Promotion::downloadImageFromUrl(const std::vector<std::string>& urls,
   context.store->setBoolForKey(keys::kLoadingImages, true);
   std::vector<engine::DownloadUnit> units;
   for (std::size_t i = 0; i < std::min(urls.size(), fileNames.size()); ++i)
-    units.push_back({urls[i], context.files->getWritablePath() + fileNames[i]});
+    units.push_back({urls[i], context.files->getWritablePath() + fileNames[i], engine::checkDecodableImage});
   std::weak_ptr<bool> alive = token();
   engine::Downloader::Callbacks callbacks;
   callbacks.onError = [this, alive, batchId](const engine::DownloadUnit&, const std::string& error) {

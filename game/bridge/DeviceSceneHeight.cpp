@@ -16,3 +16,13 @@ int deviceSceneHeight() {
 }
 
 }  // namespace game
+
+namespace game {
+
+std::optional<float> bannerSceneScale(int bannerHeight, int deviceHeight) {
+  if (bannerHeight == 0) return 1.0f;
+  if (bannerHeight < 0 || bannerHeight > deviceHeight) return std::nullopt;
+  return 1.0f - float(bannerHeight) / float(deviceHeight);
+}
+
+}  // namespace game

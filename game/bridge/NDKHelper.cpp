@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "engine/Context.h"
 #include "engine/actions/InstantActions.h"
@@ -69,11 +70,11 @@ void NDKHelper::RemoveAtIndex(int index) {
 
 void NDKHelper::HandleMessage(json_t* name, json_t* params) {
   if (!name) {
-    engine::logError("host message without \"calling_method_name\": dropped");
+    engine::logBadInput("host message without \"calling_method_name\": dropped");
     return;
   }
   if (!json_is_string(name)) {
-    engine::logError("host message whose \"calling_method_name\" is not a string: dropped");
+    engine::logBadInput("host message whose \"calling_method_name\" is not a string: dropped");
     return;
   }
   const std::string messageName = jsonText(name);
@@ -120,19 +121,25 @@ void NDKHelper::handleBannerSize(const std::string& name, json_t* bundleid) {
   if (json_is_string(bundleid)) {
     adData = readBannerHeight(jsonText(bundleid));
   } else {
-    engine::logError("host message \"%s\": \"bundleid\" is not a string, read as 0", name.c_str());
+    engine::logBadInput("host message \"%s\": \"bundleid\" is not a string, read as 0", name.c_str());
+  }
+  int height = deviceSceneHeight();
+  std::optional<float> scale = bannerSceneScale(adData, height);
+  if (!scale) {
+    engine::logError(
+        "host message \"%s\": banner height %d is outside 0..%d (the device height); ignored, "
+        "scenes keep their full height",
+        name.c_str(), adData, height);
+    return;
   }
   engine::Context* context = engine::Context::currentOrNull();
   if (context && context->store) {
     context->store->setIntegerForKey(keys::kAdData, adData);
     context->store->setBoolForKey(keys::kScaleY, true);
   }
-  int height = deviceSceneHeight();
-  float banner = static_cast<float>(adData);
-  float scale = 1.0f - banner / static_cast<float>(height);
-  engine::log("ad size form java %f", banner);
+  engine::log("ad size form java %f", float(adData));
   engine::log("device scene height %d", height);
-  engine::log("scale of scene %f", scale);
+  engine::log("scale of scene %f", *scale);
   SendMessageWithParams("hideAd", nullptr);
   engine::log("breaked here");
 }
@@ -156,7 +163,7 @@ json_t* NDKHelper::GetJsonFromObject(engine::Ref* object) {
   if (auto* string = dynamic_cast<engine::String*>(object)) {
     const std::string& text = string->getString();
     json_t* out = json_stringn(text.data(), text.size());
-    if (!out) engine::logError("host message parameter is not valid UTF-8: dropped");
+    if (!out) engine::logBadInput("host message parameter is not valid UTF-8: dropped");
     return out;
   }
   return nullptr;

@@ -3,11 +3,12 @@
 // desktop (CurlNetworkBackends.cpp), emscripten's fetch in the browser (hosts/web).
 #include <memory>
 
+#include "engine/services/Downloader.h"
+#include "engine/services/HttpClient.h"
+
 namespace engine {
-class Downloader;
 class Engine;
-class HttpClient;
-}  // namespace engine
+}
 
 namespace desktop {
 

@@ -15,7 +15,6 @@
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/services/DesktopPlatform.h"
 #include "engine/services/FileUtils.h"
-#include "engine/services/OfflineHttp.h"
 #include "engine/services/SdlMixerAudioEngine.h"
 #include "game/app/GameEntry.h"
 #include "hosts/desktop/DesktopOptions.h"
@@ -66,7 +65,7 @@ engine::Engine::Options pageEngineOptions(const DesktopOptions& options, Play& p
     return engine::SdlMixerAudioEngine::create(e.files(), &e.trace());
   };
   o.capture = [](engine::Engine& e) -> std::unique_ptr<engine::ScreenCapture> {
-    return std::make_unique<WebScreenCapture>(e.files(), e.mainQueue(), &e.trace());
+    return std::make_unique<WebScreenCapture>(e.files(), e.mainQueue(), &e.trace(), &e.workers());
   };
   o.platform = [&p](engine::Engine& e) -> std::unique_ptr<engine::Platform> {
     auto platform = std::make_unique<engine::DesktopPlatform>(&e.trace(), true);
@@ -82,14 +81,13 @@ engine::Engine::Options pageEngineOptions(const DesktopOptions& options, Play& p
     });
     return platform;
   };
-  bool online = !options.contentServer.empty();
-  o.http = [online](engine::Engine& e) -> std::unique_ptr<engine::HttpClient> {
-    if (online) return std::make_unique<FetchHttpClient>(e.mainQueue(), &e.trace());
-    return std::make_unique<engine::OfflineHttpClient>(e.mainQueue(), &e.trace());
+  // Without a content server the game asks for bare paths, which fail at once, as on a
+  // device without network.
+  o.http = [](engine::Engine& e) -> std::unique_ptr<engine::HttpClient> {
+    return std::make_unique<FetchHttpClient>(e.mainQueue(), &e.trace());
   };
-  o.downloader = [online](engine::Engine& e) -> std::unique_ptr<engine::Downloader> {
-    if (online) return std::make_unique<FetchDownloader>(e.files(), e.mainQueue(), &e.trace());
-    return std::make_unique<engine::OfflineDownloader>(e.mainQueue(), &e.trace());
+  o.downloader = [](engine::Engine& e) -> std::unique_ptr<engine::Downloader> {
+    return std::make_unique<FetchDownloader>(e.files(), e.mainQueue(), &e.trace());
   };
   int w = 960, h = 640;
   SDL_GetWindowSizeInPixels(window, &w, &h);

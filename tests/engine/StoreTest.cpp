@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -18,40 +19,16 @@
 #include "engine/core/Trace.h"
 #include "engine/services/FileKeyValueStore.h"
 #include "engine/services/MemoryKeyValueStore.h"
+#include "tests/engine/ScratchDirTest.h"
 
 namespace fs = std::filesystem;
 using engine::FileKeyValueStore;
 
 namespace {
 
-class StoreTest : public ::testing::Test {
+class StoreTest : public enginetest::ScratchDirTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/mox-store-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    sink_ = engine::addLogSink([this](engine::LogLevel level, const std::string& text) {
-      if (level == engine::LogLevel::Error) errors_.push_back(text);
-    });
-  }
-  void TearDown() override {
-    engine::removeLogSink(sink_);
-    fs::remove_all(dir_);
-  }
   std::string file() const { return dir_ + "/settings.json"; }
-  void writeFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-  }
-  static std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
-  std::string dir_;
-  int sink_ = 0;
-  std::vector<std::string> errors_;
 };
 
 TEST_F(StoreTest, ValuesKeepTheirTypeAcrossARestart) {
@@ -78,29 +55,97 @@ TEST_F(StoreTest, ValuesKeepTheirTypeAcrossARestart) {
   EXPECT_TRUE(errors_.empty());
 }
 
-TEST_F(StoreTest, CorruptOrUnreadableFileIsLoggedKeptAsideAndTheStoreStartsEmpty) {
-  const std::vector<std::string> bad = {"{\"soundState\": tr", "[1, 2]", "\x01\x02garbage", ""};
+// Each corrupt file is kept under the next number (the oldest goes when all are taken),
+// named corrupt in the error line, and the store starts empty and works on.
+TEST_F(StoreTest, CorruptFilesAreLoggedKeptAsideNumberedAndTheStoreStartsEmpty) {
+  const std::vector<std::string> bad = {"{\"soundState\": tr", "[1, 2]",       "\x01\x02garbage", "",
+                                        "{\"a\": 1} trailing", "{\"load\": 1,"};
+  ASSERT_GT(bad.size(), std::size_t(FileKeyValueStore::kKeptCopies));
   for (const auto& text : bad) {
     SCOPED_TRACE(text);
     errors_.clear();
-    fs::remove(file() + ".corrupt");
     writeFile(file(), text);
     FileKeyValueStore store(dir_);
     EXPECT_FALSE(store.hasKey("soundState"));
     ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_NE(errors_[0].find(file()), std::string::npos) << errors_[0];
-    EXPECT_EQ(readFile(file() + ".corrupt"), text);
+    EXPECT_NE(errors_[0].find(file() + " is corrupt"), std::string::npos) << errors_[0];
     // The store works on: the next write gives a sound file again.
     store.setIntegerForKey("load", 3);
     EXPECT_EQ(FileKeyValueStore(dir_).getIntegerForKey("load"), 3);
     fs::remove(file());
   }
-  // A directory where the file should be is unreadable, not a crash.
-  errors_.clear();
+  // The last five kept, oldest first.
+  const int kept = FileKeyValueStore::kKeptCopies;
+  for (int n = 1; n <= kept; ++n) {
+    EXPECT_EQ(readFile(file() + ".corrupt." + std::to_string(n)), bad[bad.size() - kept + n - 1]) << n;
+  }
+  EXPECT_FALSE(fs::exists(file() + ".corrupt." + std::to_string(kept + 1)));
+}
+
+TEST_F(StoreTest, AnUnreadableFileIsReportedAsUnreadableAndKeptAside) {
+  // A directory where the file should be cannot be read.
   fs::create_directory(file());
+  std::ofstream(file() + "/inside") << "kept";
   FileKeyValueStore store(dir_);
-  EXPECT_EQ(errors_.size(), 1u);
-  EXPECT_NE(errors_[0].find(file()), std::string::npos);
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_NE(errors_[0].find(file() + " is unreadable"), std::string::npos) << errors_[0];
+  EXPECT_EQ(errors_[0].find("corrupt"), std::string::npos) << errors_[0];
+  EXPECT_EQ(readFile(file() + ".unreadable.1/inside"), "kept");
+  store.setBoolForKey("soundState", false);
+  EXPECT_FALSE(FileKeyValueStore(dir_).getBoolForKey("soundState", true));
+}
+
+// A settings file far over any legitimate size is not loaded (nor rewritten at each
+// write): it is corrupt, kept aside, and the store starts empty.
+TEST_F(StoreTest, AHugeFileIsRefusedAsCorrupt) {
+  std::string huge =
+      "{\"soundState\": false, \"pad\": \"" + std::string(FileKeyValueStore::kMaxFileBytes, 'x') + "\"}";
+  writeFile(file(), huge);
+  FileKeyValueStore store(dir_);
+  EXPECT_FALSE(store.hasKey("soundState"));
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_NE(errors_[0].find(file() + " is corrupt"), std::string::npos) << errors_[0];
+  EXPECT_EQ(fs::file_size(file() + ".corrupt.1"), huge.size());
+  store.setIntegerForKey("load", 5);
+  EXPECT_LT(fs::file_size(file()), 100u);
+  // Just under the bound still loads.
+  std::string large = "{\"pad\": \"" + std::string(FileKeyValueStore::kMaxFileBytes - 20, 'y') + "\"}";
+  writeFile(file(), large);
+  errors_.clear();
+  EXPECT_EQ(FileKeyValueStore(dir_).getStringForKey("pad").size(), FileKeyValueStore::kMaxFileBytes - 20);
+  EXPECT_TRUE(errors_.empty());
+}
+
+// The temporary file never writes through a link nor into an entry that was there: a
+// planted symbolic or hard link to a file outside leaves that file untouched.
+TEST_F(StoreTest, TheWriterNeverWritesThroughALinkLeftAtTheTemporaryName) {
+  const std::string outside = dir_ + "-outside";
+  struct Plant {
+    const char* name;
+    std::function<void()> make;
+  };
+  const std::string tmp = file() + ".tmp";
+  const Plant plants[] = {
+      {"symbolic link", [&] { fs::create_symlink(outside, tmp); }},
+      {"dangling symbolic link", [&] { fs::create_symlink(outside + "-none", tmp); }},
+      {"hard link", [&] { fs::create_hard_link(outside, tmp); }},
+      {"stale file", [&] { writeFile(tmp, "half a write"); }},
+  };
+  FileKeyValueStore store(dir_);
+  int value = 0;
+  for (const Plant& p : plants) {
+    SCOPED_TRACE(p.name);
+    writeFile(outside, "precious");
+    p.make();
+    store.setIntegerForKey("n", ++value);
+    EXPECT_EQ(readFile(outside), "precious");
+    EXPECT_FALSE(fs::exists(outside + "-none"));
+    EXPECT_EQ(FileKeyValueStore(dir_).getIntegerForKey("n"), value);
+    EXPECT_FALSE(fs::is_symlink(file()));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(tmp)));
+  }
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  fs::remove(outside);
 }
 
 TEST_F(StoreTest, UnsupportedValuesAreSkippedWithAnErrorAndTheRestLoads) {

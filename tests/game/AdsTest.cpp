@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
@@ -21,7 +22,9 @@ class Screen : public game::loadAd {
  public:
   static Screen* create() { return game::createWithBuildStep<Screen>(); }
   engine::ProgressTimer* bar() const { return progressBar_; }
-  bool loadingUp() const { return loadingBackground_ != nullptr && loadingBackground_->getParent() != nullptr; }
+  bool loadingUp() const {
+    return loadingBackground_ != nullptr && loadingBackground_->getParent() != nullptr;
+  }
 };
 
 // Outgoing messages with the simulated time they were sent at.
@@ -32,7 +35,9 @@ class TimedChannel : public game::HostChannel {
   void sendToHost(const std::string& json) override {
     const std::string key = "\"calling_method_name\":\"";
     auto at = json.find(key);
-    std::string name = at == std::string::npos ? "" : json.substr(at + key.size(), json.find('"', at + key.size()) - at - key.size());
+    std::string name = at == std::string::npos
+                           ? ""
+                           : json.substr(at + key.size(), json.find('"', at + key.size()) - at - key.size());
     sent.emplace_back(now_(), name);
   }
   std::vector<double> timesOf(const std::string& name) const {
@@ -64,15 +69,28 @@ class Ads : public gametest::GameWorld {
   TimedChannel channel{[this] { return now(); }};
 };
 
+// On a device 1080 pixels high; a stored height outside 0..1080 leaves the scene whole.
 TEST_F(Ads, KnownBannerSqueezesTheSceneFromTheBottom) {
   world().director().setFrameSize(engine::Size(1620, 1080));
-  store().setBoolForKey(game::keys::kScaleY, true);
-  store().setIntegerForKey(game::keys::kAdData, 100);
+  const std::pair<int, double> cases[] = {{100, 1 - 100.0 / 1080}, {0, 1}, {1080, 0}, {1081, 1}, {-5, 1},
+                                          {2147483647, 1}};
   Screen* screen = runScreen();
-  screen->loadBannerAd(screen);
-  EXPECT_NEAR(screen->getScaleY(), 1 - 100.0 / 1080, 1e-6);
-  EXPECT_EQ(screen->getAnchorPoint(), engine::Vec2(0, 0));
-  EXPECT_EQ(channel.timesOf("showAd").size(), 1u);
+  std::size_t errors = 0;
+  int sink = engine::addLogSink(
+      [&](engine::LogLevel level, const std::string&) { errors += level == engine::LogLevel::Error; });
+  for (auto [banner, scale] : cases) {
+    SCOPED_TRACE(banner);
+    store().setBoolForKey(game::keys::kScaleY, true);
+    store().setIntegerForKey(game::keys::kAdData, banner);
+    screen->setScaleY(0.5f);
+    errors = 0;
+    screen->loadBannerAd(screen);
+    EXPECT_NEAR(screen->getScaleY(), scale, 1e-6);
+    EXPECT_EQ(screen->getAnchorPoint(), engine::Vec2(0, 0));
+    EXPECT_EQ(errors, (banner < 0 || banner > 1080) ? 1u : 0u);
+  }
+  engine::removeLogSink(sink);
+  EXPECT_EQ(channel.timesOf("showAd").size(), std::size(cases));
   EXPECT_TRUE(channel.timesOf("loadAdMobBanner").empty());
 }
 
@@ -82,7 +100,8 @@ TEST_F(Ads, UnknownBannerIsRequestedOnceAndRegistered) {
   screen->loadBannerAd(screen);
   EXPECT_EQ(channel.timesOf("loadAdMobBanner").size(), 2u);
   int inGroup = 0;
-  for (const game::NDKCallbackNode& n : game::NDKHelper::getSelectorList()) inGroup += n.getGroup() == "bannerSel";
+  for (const game::NDKCallbackNode& n : game::NDKHelper::getSelectorList())
+    inGroup += n.getGroup() == "bannerSel";
   EXPECT_EQ(inGroup, 1);
   EXPECT_EQ(screen->getScaleY(), 1.0f);
 }

@@ -20,13 +20,14 @@ class BridgeDispatch : public BridgeTest {
   void SetUp() override {
     BridgeTest::SetUp();
     sink = engine::addLogSink([this](engine::LogLevel level, const std::string& text) {
-      (level == engine::LogLevel::Error ? errors : lines).push_back(text);
+      (engine::isError(level) ? errors : lines).push_back(text);
     });
     engine::setLogToStderr(false);
   }
   void TearDown() override {
     engine::setLogToStderr(true);
     engine::removeLogSink(sink);
+
     BridgeTest::TearDown();
   }
   void registerOn(Receiver* r, const char* name = "onCloseReturn", const char* group = "AdSelectors") {
@@ -60,10 +61,7 @@ TEST_F(BridgeDispatch, NestedParamsArriveConverted) {
 }
 
 TEST_F(BridgeDispatch, BannerSizeStoresHeightSendsHideAdAndSkipsTheCallback) {
-  engine::Director director(context, pool.get());
-  director.setOpenGLView(engine::View::create("thisGame", engine::Size(1620, 1080)));
-  director.getOpenGLView()->setDesignResolutionSize(960, 640, engine::ResolutionPolicy::ExactFit);
-  context.director = &director;
+  useDevice();
   auto r = Receiver::make();
   registerOn(r.get(), "returnFromBanner", "bannerSel");
   game::handleHostMessageText(
@@ -80,37 +78,52 @@ TEST_F(BridgeDispatch, BannerSizeStoresHeightSendsHideAdAndSkipsTheCallback) {
   EXPECT_EQ(lines[2], "scale of scene 0.953704");
   EXPECT_EQ(lines[3], "breaked here");
   EXPECT_TRUE(errors.empty());
-  context.director = nullptr;
 }
 
 struct BundleCase {
   const char* bundleid;  // JSON text of the member
-  int adData;
-  bool reported;  // an error names the odd value
+  int adData;            // stored; 12345 (the value before) when the height is refused
+  bool reported;         // an error names the odd value
 };
 
-TEST_F(BridgeDispatch, BundleidIsReadAsAtoiWouldAndNonStringsAsZero) {
+// On a device 1080 pixels high: heights are read as atoi would, non-strings as 0, and a
+// height outside 0..1080 is refused (no store write, no "hideAd").
+TEST_F(BridgeDispatch, BundleidIsReadAsAtoiWouldAndHeightsOutsideTheDeviceAreRefused) {
+  useDevice();
   const BundleCase cases[] = {
-      {R"("120")", 120, false}, {R"(" 42px")", 42, false}, {R"("abc")", 0, false},
-      {R"("")", 0, false},      {R"("-7")", -7, false},    {R"("99999999999999999999")", 2147483647, false},
-      {"50", 0, true},          {"null", 0, true},         {"[\"50\"]", 0, true},
+      {R"("120")", 120, false},
+      {R"(" 42px")", 42, false},
+      {R"("abc")", 0, false},
+      {R"("")", 0, false},
+      {R"("1080")", 1080, false},
+      {"50", 0, true},
+      {"null", 0, true},
+      {"[\"50\"]", 0, true},
       {"true", 0, true},
+      {R"("-7")", 12345, true},
+      {R"("1081")", 12345, true},
+      {R"("2147483647")", 12345, true},
+      {R"("99999999999999999999")", 12345, true},
   };
   auto r = Receiver::make();
   registerOn(r.get(), "returnFromBanner", "bannerSel");
+  std::size_t accepted = 0;
   for (const BundleCase& c : cases) {
     SCOPED_TRACE(c.bundleid);
     store.setIntegerForKey("adData", 12345);
+    store.setBoolForKey("scaleY", false);
     errors.clear();
     game::handleHostMessageText(
         std::string(R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":)") +
         c.bundleid + "}}");
     EXPECT_EQ(store.getIntegerForKey("adData"), c.adData);
+    EXPECT_EQ(store.getBoolForKey("scaleY"), c.adData != 12345);
     EXPECT_EQ(!errors.empty(), c.reported);
+    accepted += c.adData != 12345;
   }
   frame();
   EXPECT_TRUE(r->calls.empty());
-  EXPECT_EQ(channel.sent.size(), std::size(cases));
+  EXPECT_EQ(channel.sent.size(), accepted) << "one hideAd per accepted height";
 }
 
 TEST_F(BridgeDispatch, OnlyTheFirstOfTwoRegistrationsUnderOneNameIsCalled) {

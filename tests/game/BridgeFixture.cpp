@@ -33,7 +33,16 @@ void BridgeTest::SetUp() {
   game::HostChannel::install(&channel);
 }
 
+void BridgeTest::useDevice() {
+  director = std::make_unique<engine::Director>(context, pool.get());
+  director->setOpenGLView(engine::View::create("thisGame", engine::Size(1620, 1080)));
+  director->getOpenGLView()->setDesignResolutionSize(960, 640, engine::ResolutionPolicy::ExactFit);
+  context.director = director.get();
+}
+
 void BridgeTest::TearDown() {
+  context.director = nullptr;
+  director.reset();
   game::HostChannel::uninstall(&channel);
   clearRegistrations();
   pool.reset();

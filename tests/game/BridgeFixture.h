@@ -12,6 +12,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/Scheduler.h"
 #include "engine/core/Ref.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/services/MemoryKeyValueStore.h"
 #include "game/bridge/HostChannel.h"
@@ -53,6 +54,7 @@ class BridgeTest : public testing::Test {
   void TearDown() override;
   void frame();  // one frame of 1/30 s
   void clearRegistrations();
+  void useDevice();  // a 1620 x 1080 device frame stretched over the design area
 
   engine::MemoryKeyValueStore store;
   engine::ActionManager actions;
@@ -61,6 +63,7 @@ class BridgeTest : public testing::Test {
   std::unique_ptr<engine::ScopedContext> scope;
   std::unique_ptr<engine::AutoreleasePool> pool;
   RecordingChannel channel;
+  std::unique_ptr<engine::Director> director;
 };
 
 }  // namespace bridgetest

@@ -49,6 +49,7 @@ class SimulatedHostTest : public BridgeTest {
 };
 
 TEST_F(SimulatedHostTest, AnswersABannerRequestOnTheNextFrameThroughTheIncomingPath) {
+  useDevice();
   desktop::SimulatedHost host(context, {.bannerHeight = "50", .closeDelay = {}});
   auto r = Receiver::make();
   request("loadAdMobBanner");

@@ -15,6 +15,7 @@
 #include "engine/core/Array.h"
 #include "engine/core/Dictionary.h"
 #include "engine/core/String.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/services/MainThreadQueue.h"
 #include "engine/services/MemoryKeyValueStore.h"
@@ -133,6 +134,10 @@ class JvmBridge : public testing::Test {
 };
 
 TEST_F(JvmBridge, BannerHeightFromJavaIsStoredAndAnsweredWithHideAd) {
+  // A device 1080 pixels high, so that a 50-pixel banner fits.
+  engine::Director director(context, &pool);
+  director.setOpenGLView(engine::View::create("thisGame", engine::Size(1620, 1080)));
+  context.director = &director;
   auto r = Receiver::make();
   game::NDKHelper::AddSelector("bannerSel", "returnFromBanner", game::bridgeSelector(&Receiver::onMessage),
                                r.get());
@@ -142,6 +147,7 @@ TEST_F(JvmBridge, BannerHeightFromJavaIsStoredAndAnsweredWithHideAd) {
   EXPECT_THAT(javaReceived(), testing::ElementsAre(R"({"calling_method_name":"hideAd"})"));
   frame();
   EXPECT_TRUE(r->calls.empty()) << "the banner-size path does not call the callback";
+  context.director = nullptr;
 }
 
 TEST_F(JvmBridge, RegisteredSelectorReceivesItsConvertedParameters) {

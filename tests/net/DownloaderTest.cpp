@@ -53,7 +53,7 @@ class DownloaderTest : public ::testing::Test {
       if (kind == "download") lines_.push_back(line);
     });
     sink_ = engine::addLogSink([this](engine::LogLevel level, const std::string& text) {
-      if (level == engine::LogLevel::Error) errors_.push_back(text);
+      if (engine::isError(level)) errors_.push_back(text);
     });
   }
   void TearDown() override {
@@ -146,6 +146,32 @@ TEST_F(DownloaderTest, FailedDownloadLeavesNothingUnderTheFinalName) {
   }
   EXPECT_TRUE(strayFiles({}).empty());
   EXPECT_EQ(errors_.size(), 1u);  // the oversized file is bad input; the rest are network failures
+}
+
+// A unit's check sees the complete file before it takes its name; a refused file is a
+// failed download (an error line, nothing under the final name) and a kept one lands.
+TEST_F(DownloaderTest, FilesRefusedByTheirCheckFailAndLeaveNothing) {
+  engine::CurlDownloader downloader(*files_, queue_, &trace_);
+  std::vector<std::string> checked;
+  auto check = [&](const std::string& fetched) -> std::string {
+    checked.push_back(fetched);
+    EXPECT_EQ(readFile(fetched).size(), 64u) << "the check sees the whole file";
+    return checked.size() == 1 ? "not wanted" : "";
+  };
+  const std::string refused = writable_ + "refused.png", kept = writable_ + "kept.png";
+  std::ofstream(refused) << "stale";
+  downloader.downloadBatch({{url("/bytes?n=64"), refused, check}}, "exitLoader", record());
+  ASSERT_TRUE(nettest::pumpUntil(queue_, [&] { return finished() == 1; }));
+  downloader.downloadBatch({{url("/bytes?n=64"), kept, check}}, "exitLoader", record());
+  ASSERT_TRUE(nettest::pumpUntil(queue_, [&] { return finished() == 2; }));
+  EXPECT_EQ(failed_[refused], "not wanted");
+  EXPECT_FALSE(fs::exists(refused));
+  EXPECT_EQ(readFile(kept), expectedBytes(64));
+  EXPECT_TRUE(strayFiles({kept}).empty());
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_NE(errors_[0].find("not wanted"), std::string::npos) << errors_[0];
+  ASSERT_EQ(lines_.size(), 2u);
+  EXPECT_NE(lines_[0].find("\"ok\":false"), std::string::npos) << lines_[0];
 }
 
 TEST_F(DownloaderTest, StoragePathsOutsideTheWritableDirectoryAndNonHttpUrlsAreRefused) {

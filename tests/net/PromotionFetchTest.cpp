@@ -96,7 +96,7 @@ class PromotionFetch : public testing::Test {
     server_ = std::make_unique<ContentServer>(root_);
     ASSERT_TRUE(server_->running()) << "the content server did not start";
     sink_ = engine::addLogSink([this](engine::LogLevel level, const std::string& text) {
-      if (level == engine::LogLevel::Error) errors_.push_back(text);
+      if (engine::isError(level)) errors_.push_back(text);
     });
     engine::setLogToStderr(false);
     game::Promotion::resetInstance();
@@ -149,9 +149,9 @@ class PromotionFetch : public testing::Test {
   void mode(const std::string& path, const std::string& line) {
     std::ofstream(root_ + path + ".mode") << line;
   }
-  void serveSheet(const std::string& path) {
-    std::vector<std::uint8_t> rgba(400 * 400 * 4, 200);
-    ASSERT_TRUE(engine::writePng(root_ + path, rgba, 400, 400));
+  void serveSheet(const std::string& path, int side = 400) {
+    std::vector<std::uint8_t> rgba(std::size_t(side) * side * 4, 200);
+    ASSERT_TRUE(engine::writePng(root_ + path, rgba, side, side));
   }
   std::string url(const std::string& path) const { return server_->base() + path; }
   std::string rulesWith(const std::string& thumb, const std::string& ad) const {
@@ -190,8 +190,8 @@ TEST_F(PromotionFetch, BothFilesAreStoredParsedAndTheirImagesDownloaded) {
   startWorld();
   serve(kRules, rulesWith(url("/img/thumb.png"), url("/img/ad.png")) + "\n");
   serve(kExit, exitFile());
-  serve("/img/thumb.png", "thumb bytes");
-  serve("/img/ad.png", "ad bytes");
+  serveSheet("/img/thumb.png", 200);
+  serveSheet("/img/ad.png", 300);
   serveSheet("/img/sheet.png");
 
   promotion().callForLinks();
@@ -211,9 +211,9 @@ TEST_F(PromotionFetch, BothFilesAreStoredParsedAndTheirImagesDownloaded) {
   EXPECT_EQ(store().getStringForKey(keys::kExitImagePath), writable() + "exitImage.png");
   EXPECT_EQ(readFile(writable() + "exitImage.png"), readFile(root_ + "/img/sheet.png"));
   EXPECT_EQ(store().getStringForKey(keys::kAdImagePath), writable() + "adImage.png");
-  EXPECT_EQ(readFile(writable() + "adImage.png"), "ad bytes");
+  EXPECT_EQ(readFile(writable() + "adImage.png"), readFile(root_ + "/img/ad.png"));
   EXPECT_EQ(store().getStringForKey(keys::kNewImagePath), writable() + "newImage.png");
-  EXPECT_EQ(readFile(writable() + "newImage.png"), "thumb bytes");
+  EXPECT_EQ(readFile(writable() + "newImage.png"), readFile(root_ + "/img/thumb.png"));
   EXPECT_TRUE(store().getBoolForKey(keys::kDownloadExitImageComplete));
   EXPECT_FALSE(store().getBoolForKey(keys::kDownloadAdImageComplete, true));
   EXPECT_FALSE(store().getBoolForKey(keys::kDownloadThumbImageComplete, true));
@@ -325,13 +325,58 @@ TEST_F(PromotionFetch, FailedImageDownloadsLeaveNothingUnderTheFinalName) {
   }
 }
 
-TEST_F(PromotionFetch, WithoutAContentServerEveryRequestFailsAtOnce) {
+// What a server sends as the icon sheet must be an image within the limits that decodes;
+// anything else is a failed download: no file, the completion key not set, an error.
+TEST_F(PromotionFetch, DownloadsThatAreNotUsableImagesFail) {
+  const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  const std::pair<const char*, std::string> bodies[] = {
+      {"html", "<!DOCTYPE html><html><body>404 not found</body></html>"},
+      {"garbage", std::string("\x01\x02\x03garbage\xff", 11)},
+      {"empty", ""},
+      {"bomb", png + std::string("\0\0\x40\0\0\0\x40\0\x08\x06\0\0\0", 13) + std::string(4096, '\0')},
+      {"broken png", png + std::string("\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0", 13) + "IDATnonsense"},
+  };
+  startWorld();
+  serve(kExit, exitFile());
+  mode(kRules, "status 404");
+  for (const auto& [name, body] : bodies) {
+    SCOPED_TRACE(name);
+    game::Promotion::resetInstance();
+    resetLikeTheSplash();
+    serve("/img/sheet.png", body);
+    errors_.clear();
+    promotion().callForLinks();
+    ASSERT_TRUE(pump([&] { return promotion().getCallbackCount() == 1; }));
+    EXPECT_FALSE(fs::exists(writable() + "exitImage.png"));
+    EXPECT_FALSE(store().getBoolForKey(keys::kDownloadExitImageComplete, true));
+    EXPECT_EQ(countNet("download", "\"ok\":false"), 1);
+    bool named = false;
+    for (const std::string& e : errors_) named |= e.find(url("/img/sheet.png")) != std::string::npos;
+    EXPECT_TRUE(named) << "an error line names the download";
+    net_.clear();
+  }
+  // A real sheet still arrives.
+  game::Promotion::resetInstance();
+  resetLikeTheSplash();
+  serveSheet("/img/sheet.png");
+  promotion().callForLinks();
+  ASSERT_TRUE(pump([&] { return promotion().getCallbackCount() == 1; }));
+  EXPECT_TRUE(fs::exists(writable() + "exitImage.png"));
+  EXPECT_TRUE(store().getBoolForKey(keys::kDownloadExitImageComplete));
+}
+
+// Without a content server both requests still go out through the HTTP client and fail
+// there, as on a device without network; the fetcher takes the dead-server path.
+TEST_F(PromotionFetch, WithoutAContentServerEveryRequestGoesOutAndFails) {
   startWorld(false);
   store().setStringForKey(keys::kRulesMetaResponce, "kept");
+  store().setBoolForKey(keys::kLoadingImages, true);
   promotion().callForLinks();
+  EXPECT_EQ(countNet("http_request", "\"url\":\"/vostrel_extra/universal/"), 2);
+  ASSERT_TRUE(pump([&] { return countNet("http", "\"ok\":false") == 2; }));
   EXPECT_FALSE(store().getBoolForKey(keys::kLoadingImages, true));
   EXPECT_EQ(store().getStringForKey(keys::kRulesMetaResponce), "kept");
-  EXPECT_TRUE(net_.empty());
+  EXPECT_EQ(net_.size(), 4u);  // no downloads
 }
 
 TEST_F(PromotionFetch, ExitMenuShowsTheFetchedAppsInTheWideLayout) {

@@ -130,5 +130,41 @@ TEST_F(BackendTest, TexturesOutliveTheBackendSafely) {
   EXPECT_THAT(at(150, 150), IsRgb(255, 255, 255, 0));
 }
 
+// A layer squeezed by an absurd scale (a banner "height" of 2147483647 gave −3355442.25),
+// non-finite corners and far-off triangles reach the backend: it draws nothing of them,
+// does not crash, and still draws the sane quad of the same frame.
+TEST_F(BackendTest, AbsurdOrNonFiniteGeometryDrawsNothingAndSaneGeometryStillDraws) {
+  auto tex = solidTexture(4, 4, kWhite);
+  const float nan = std::nanf(""), inf = INFINITY;
+  const AffineTransform wrong[] = {
+      {1, 0, 0, -3355442.25f, 0, 0},
+      {1, 0, 0, -3355442.25f, 0, 640},
+      {1e30f, 0, 0, 1e30f, -1e30f, -1e30f},
+      {1, 0, 0, 1, nan, 0},
+      {1, 0, 0, inf, 0, 0},
+      {1, 0, 0, 1, 5000, 5000},
+      {1, 0, 0, 1, -3e9f, 100},
+  };
+  for (const AffineTransform& t : wrong) {
+    renderer.submitQuad(tex.get(), Rect(0, 0, 4, 4), Size(960, 640), t, kWhite, 0);
+    renderer.submitQuad(nullptr, Rect(0, 0, 4, 4), Size(960, 640), t, kWhite, 0);
+    engine::Renderer additive;  // particles: additive, drawn a triangle at a time
+    additive.submitQuad(tex.get(), Rect(0, 0, 4, 4), Size(960, 640), t, kWhite, 0);
+    for (engine::DrawCommand c : additive.takeSorted()) {
+      c.additive = true;
+      renderer.submit(std::move(c));
+    }
+  }
+  // The car level's mirror panel under that scale, as it reached SDL and crashed it.
+  renderer.submitQuad(tex.get(), Rect(0, 0, 4, 4), Size(600, 1744829998), translate(280, 640 - 1912602750.0f),
+                      kWhite, 0);
+  renderer.submitQuad(tex.get(), Rect(0, 0, 4, 4), Size(100, 100), translate(100, 100), {255, 0, 0, 255}, 0);
+  backend = engine::SdlRenderBackend::createOffscreen(960, 640);
+  drawFrame();
+  EXPECT_THAT(at(150, 150), IsRgb(255, 0, 0, 0));
+  EXPECT_THAT(at(600, 400), IsRgb(0, 0, 0, 0)) << "nothing of the absurd quads is drawn";
+  EXPECT_THAT(at(50, 600), IsRgb(0, 0, 0, 0));
+}
+
 }  // namespace
 }  // namespace rendertest

@@ -16,17 +16,15 @@ namespace web {
 namespace fs = std::filesystem;
 namespace {
 
-// Writes the body beside the final name and renames it over; an empty result is success.
-std::string writeInPlace(const std::string& finalPath, const std::string& body) {
+// Writes the body to a temporary file beside the final name; "" on success.
+std::string writeBeside(const std::string& tmpPath, const std::string& body) {
   std::error_code ec;
-  fs::create_directories(fs::path(finalPath).parent_path(), ec);
-  std::string tmp = finalPath + ".part";
-  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  fs::create_directories(fs::path(tmpPath).parent_path(), ec);
+  std::FILE* f = std::fopen(tmpPath.c_str(), "wb");
   if (!f) return "cannot write the file";
   bool ok = std::fwrite(body.data(), 1, body.size(), f) == body.size();
-  ok = std::fclose(f) == 0 && ok;
-  if (ok && std::rename(tmp.c_str(), finalPath.c_str()) == 0) return "";
-  std::remove(tmp.c_str());
+  if (std::fclose(f) == 0 && ok) return "";
+  std::remove(tmpPath.c_str());
   return "cannot write the file";
 }
 
@@ -43,15 +41,15 @@ void FetchDownloader::downloadBatch(const std::vector<engine::DownloadUnit>& uni
     auto ticket = std::make_shared<engine::ReplyGate::Ticket>(gate_.issue());
     auto finalPath = files_.resolveWritablePath(unit.storagePath);
     if (!finalPath) {
-      engine::logError(
+      engine::logBadInput(
           "download %s (batch %s): storage path \"%s\" is not inside the writable directory %s; refused",
           unit.url.c_str(), batchId.c_str(), unit.storagePath.c_str(), files_.getWritablePath().c_str());
       deliver(ticket, shared, unit, unit.storagePath, "storage path outside the writable directory", false);
       continue;
     }
     if (!engine::isHttpUrl(unit.url)) {
-      engine::logError("download %s (batch %s): only http and https URLs are fetched; refused",
-                       unit.url.c_str(), batchId.c_str());
+      engine::logBadInput("download %s (batch %s): only http and https URLs are fetched; refused",
+                          unit.url.c_str(), batchId.c_str());
       deliver(ticket, shared, unit, unit.storagePath, "only http and https URLs are fetched", false);
       continue;
     }
@@ -77,10 +75,9 @@ void FetchDownloader::downloadBatch(const std::vector<engine::DownloadUnit>& uni
       } else if (!result.ok) {
         error = "HTTP status " + std::to_string(result.status);
       } else {
-        error = writeInPlace(path, result.body);
+        error = writeBeside(path + ".part", result.body);
       }
       if (!error.empty()) std::remove(path.c_str());  // an older file there is stale now
-      markStorageChanged();
       deliver(ticket, shared, unit, path, error, badInput);
     };
     startFetch(unit.url, timeout_, std::move(fetch));
@@ -90,18 +87,25 @@ void FetchDownloader::downloadBatch(const std::vector<engine::DownloadUnit>& uni
 void FetchDownloader::deliver(const Ticket& ticket, const std::shared_ptr<Callbacks>& callbacks,
                               const engine::DownloadUnit& unit, const std::string& path,
                               const std::string& error, bool badInput) {
-  mainQueue_.post([ticket, callbacks, unit, path, error, badInput, trace = trace_] {
-    if (!ticket->redeem()) return;
-    bool ok = error.empty();
-    if (badInput) {
-      engine::logError("download %s -> %s failed: %s", unit.url.c_str(), path.c_str(), error.c_str());
-    } else if (!ok) {
-      engine::log("download %s -> %s failed: %s", unit.url.c_str(), path.c_str(), error.c_str());
-    }
-    if (trace) trace->emit("download", {{"url", unit.url}, {"path", path}, {"ok", ok}});
-    if (ok && callbacks->onSuccess) callbacks->onSuccess(unit);
-    if (!ok && callbacks->onError) callbacks->onError(unit, error);
-  });
+  mainQueue_.post(
+      [ticket, callbacks, unit, path, error = std::string(error), badInput, trace = trace_]() mutable {
+        std::string tmpPath = path + ".part";
+        if (!ticket->redeem()) {
+          if (error.empty()) std::remove(tmpPath.c_str());
+          return;
+        }
+        if (error.empty()) error = placeFetchedFile(unit, tmpPath, path, badInput);
+        markStorageChanged();
+        bool ok = error.empty();
+        if (badInput) {
+          engine::logBadInput("download %s -> %s failed: %s", unit.url.c_str(), path.c_str(), error.c_str());
+        } else if (!ok) {
+          engine::log("download %s -> %s failed: %s", unit.url.c_str(), path.c_str(), error.c_str());
+        }
+        if (trace) trace->emit("download", {{"url", unit.url}, {"path", path}, {"ok", ok}});
+        if (ok && callbacks->onSuccess) callbacks->onSuccess(unit);
+        if (!ok && callbacks->onError) callbacks->onError(unit, error);
+      });
 }
 
 }  // namespace web

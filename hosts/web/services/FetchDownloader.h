@@ -1,10 +1,10 @@
 #pragma once
 // Downloader in the browser, on emscripten's fetch. The desktop's contract: storage paths
 // must lie inside the writable directory, only http and https, at most 8 MiB a file; a
-// finished 2xx reply is written to a temporary file beside the storage path and renamed
-// over it, and on failure any older file under that name is removed. Callbacks run
-// through the main-thread queue, never after the downloader is gone. Written files are
-// pushed to IndexedDB with the settings. Emits a "download" trace event per unit.
+// finished 2xx reply is written to a temporary file beside the storage path and, once the
+// unit's check accepts it, renamed over it on the main thread; on failure any older file
+// under that name is removed. Callbacks run through the main-thread queue, never after
+// the downloader is gone. Written files are pushed to IndexedDB with the settings. Emits a "download" trace event per unit.
 #include <cstddef>
 #include <memory>
 

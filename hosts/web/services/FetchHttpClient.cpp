@@ -32,7 +32,10 @@ void FetchHttpClient::get(const std::string& url, const std::string& tag, Callba
     engine::HttpResponse failed;
     failed.url = url;
     failed.tag = tag;
-    failed.error = "only http and https URLs are fetched";
+    // A bare path is what a run without a content server asks for: it fails here, as a
+    // request fails on a device without network.
+    failed.error = !url.empty() && url.front() == '/' ? "no host to ask (no network)"
+                                                      : "only http and https URLs are fetched";
     post(std::move(failed), false);
     return;
   }

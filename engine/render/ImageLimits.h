@@ -1,0 +1,33 @@
+#pragma once
+// The engine's limits on image size, checked on the file's header before any pixel is
+// decoded, so that a small file declaring a huge image (a decompression bomb) is refused
+// without allocating for it. Knows the headers of PNG, JPEG, GIF and BMP; any other
+// format is refused.
+#include <optional>
+#include <string>
+
+namespace engine {
+
+constexpr int kMaxImageSide = 8192;                 // pixels, either side
+constexpr long long kMaxImagePixels = 4096 * 4096;  // width × height (64 MiB as RGBA)
+
+struct ImageSize {
+  int width = 0, height = 0;
+};
+
+// The size an image file declares in its header; nothing, with the reason in `why`, for
+// an unreadable file, an unknown format or a broken header.
+std::optional<ImageSize> readImageHeader(const std::string& path, std::string& why);
+
+// Whether a size lies within the limits; `why` says which limit it breaks.
+bool imageSizeWithinLimits(ImageSize size, std::string& why);
+
+// Reads the header of the image file and checks the limits; false, with an error line
+// naming the image, when the file may not be decoded.
+bool checkImageLimits(const std::string& displayName, const std::string& fullPath);
+
+// A check for downloads (DownloadUnit::check): "" when the file is an image within the
+// limits that really decodes, otherwise why it is not.
+std::string checkDecodableImage(const std::string& path);
+
+}  // namespace engine

@@ -25,7 +25,7 @@ class WorkerPool {
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  // The cores less the main thread, at least one, at most eight.
+  // The cores less the main thread, at least one, at most eight; 0 in a build without threads.
   static int defaultThreadCount();
   int threadCount() const { return int(threads_.size()); }
 

@@ -8,7 +8,7 @@ WEB_BUILD ?= build-web
 WEB_PORT ?= 8930
 export NODE_PATH ?= /usr/share/nodejs
 
-.PHONY: all deps configure build play test bench assets-check clean FORCE web web-serve
+.PHONY: all deps configure build play test bench assets-check clean FORCE web web-serve web-test
 
 all: build
 
@@ -55,7 +55,14 @@ web: configure
 	  -DMOX_WEB_OUT=$(abspath $(WEB_BUILD)) >/dev/null
 	@cmake --build $(WEB_BUILD)/cmake -j $(JOBS)
 
+# The browser tests: Debian's chromium, headless, against the page on loopback.
+web-test: build web
+	@scripts/install-web-deps.sh
+	@cd tests/web && { [ -d node_modules/puppeteer-core ] || npm ci --no-audit --no-fund --loglevel=error; }
+	@cd tests/web && node run.js
+
 web-serve: web
+	@echo "Open the URL below; index.html?script=scenarios/level1.txt runs a driver script in the page."
 	@python3 tests/web/serve.py --root $(WEB_BUILD) --port $(WEB_PORT) --mount /scenarios=tests/scenarios
 
 clean:

@@ -71,3 +71,9 @@ add_test(NAME scenario.story
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/check_story.py
     $<TARGET_FILE:moxelund_desktop> ${CMAKE_CURRENT_LIST_DIR}/story.txt ${MOX_SCENARIO_RUNS}/story)
 set_tests_properties(scenario.story PROPERTIES LABELS game TIMEOUT 300)
+
+# --strict fails on a missing image, not on a content server's overlong rules file.
+add_test(NAME scenario.strict
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/check_strict.py
+    $<TARGET_FILE:moxelund_desktop> ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/assets ${MOX_SCENARIO_RUNS}/strict)
+set_tests_properties(scenario.strict PROPERTIES LABELS "game;net" TIMEOUT 120)

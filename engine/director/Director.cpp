@@ -253,7 +253,8 @@ bool Director::drawFrame() {
     RefPtr<Scene> keep(scene);
     scene->visit(*renderer, AffineTransform::identity());
   }
-  for (const DrawCommand& command : renderer->takeSorted()) backend->execute(command);
+  backend->executeList(renderer->sortFrame());
+  renderer->clearFrame();
   Color4B overlay = getTransitionOverlay();
   if (overlay.a > 0) backend->overlay(overlay);
   backend->endFrame();

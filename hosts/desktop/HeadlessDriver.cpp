@@ -52,7 +52,7 @@ engine::Engine::Options headlessEngineOptions(const DesktopOptions& o, int& exit
     return std::make_unique<engine::CurlDownloader>(en.files(), en.mainQueue(), &en.trace());
   };
   e.capture = [](engine::Engine& en) {
-    return std::make_unique<engine::SdlScreenCapture>(en.files(), en.mainQueue(), &en.trace());
+    return std::make_unique<engine::SdlScreenCapture>(en.files(), en.mainQueue(), &en.trace(), &en.workers());
   };
   // Ending the process ends the run instead, so the trace is complete.
   e.platform = [&exitStatus](engine::Engine& en) {

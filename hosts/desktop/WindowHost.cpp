@@ -175,7 +175,7 @@ int runWindowed(const DesktopOptions& options) {
       return engine::SdlMixerAudioEngine::create(e.files(), &e.trace());
     };
     o.capture = [](engine::Engine& e) -> std::unique_ptr<engine::ScreenCapture> {
-      return std::make_unique<engine::SdlScreenCapture>(e.files(), e.mainQueue(), &e.trace());
+      return std::make_unique<engine::SdlScreenCapture>(e.files(), e.mainQueue(), &e.trace(), &e.workers());
     };
     engine::DesktopPlatform* platform = nullptr;
     o.platform = [&platform](engine::Engine& e) -> std::unique_ptr<engine::Platform> {

@@ -45,7 +45,7 @@ bool hit(engine::Node* node, engine::Vec2 world) {
 bool loadImage(engine::Sprite* sprite, const std::string& path, const char* what) {
   sprite->setTexture(path);
   if (sprite->getTexture()) return true;
-  engine::logError("mainAd: %s '%s' could not be loaded", what, path.c_str());
+  engine::logBadInput("mainAd: %s '%s' could not be loaded", what, path.c_str());
   return false;
 }
 

@@ -27,10 +27,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Trace.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/director/Director.h"
 #include "engine/render/ImageDecoder.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/SoftwareRenderBackend.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/ScreenCapture.h"
@@ -61,6 +62,7 @@ const Level kLevels[] = {
     {10, "Button_9", "GamePlaySceneTenth", "beach", 6},
 };
 
+int gWorkers = -1;  // --workers: the engine's worker threads, passed on to the story runs
 constexpr int kDrawRepeats = 7;
 constexpr int kCaptureRepeats = 3;
 
@@ -141,8 +143,8 @@ FrameTimes measureFrame(bench::BenchWorld& world, const std::string& shot, const
     commands = context.renderer->takeSorted();
   }
   out.commands = commands.size();
-  auto* backend = dynamic_cast<engine::SdlRenderBackend*>(context.renderBackend);
-  bench::RawSdlReplay replay(backend->frameWidth(), backend->frameHeight(), backend->getDesignSize());
+  engine::Size frame = engine.options().frameSize;
+  bench::RawSdlReplay replay(int(frame.width), int(frame.height), director.getWinSize());
   replay.prepare(commands);
   engine::Color4B overlay = director.getTransitionOverlay();
   for (int i = 0; i < kDrawRepeats; ++i)
@@ -215,8 +217,6 @@ int runStory(int loops) {
   return 0;
 }
 
-int gWorkers = -1;  // --workers, passed on to the story runs
-
 struct StoryTimes {
   Stats rate, rssMb;
 };
@@ -276,7 +276,8 @@ void submitSprites(engine::Renderer& renderer, const engine::Texture* texture) {
 
 FrameTimes measureSynthetic() {
   engine::AutoreleasePool pool;
-  auto backend = engine::SdlRenderBackend::createOffscreen(960, 640);
+  engine::WorkerPool workers(gWorkers < 0 ? engine::WorkerPool::defaultThreadCount() : gWorkers);
+  auto backend = engine::SoftwareRenderBackend::create(960, 640, &workers);
   engine::RefPtr<engine::Texture> texture(makeSpriteTexture());
   engine::Renderer renderer;
   std::vector<double> ours, raw;

@@ -64,3 +64,8 @@ mox_driver_test(network_paces_the_clock fetch.txt --slow-server 1.5
   --expect-event "http:\"ok\":true" --expect-event "log:fetched 200"
   DRIVER_ARGS --content-server @SERVER@)
 set_tests_properties(driver.network_paces_the_clock PROPERTIES LABELS "driver;net")
+
+# The storm's judgement of a run, against a stand-in driver.
+add_test(NAME driver.storm_judges
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/check_storm.py ${MOX_DRIVER_RUNS}/storm)
+set_tests_properties(driver.storm_judges PROPERTIES LABELS driver TIMEOUT 120)

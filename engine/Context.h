@@ -24,6 +24,7 @@ class Trace;
 class Renderer;
 class RenderBackend;
 class SceneReader;
+class WorkerPool;
 
 struct Context {
   Director* director = nullptr;
@@ -43,11 +44,12 @@ struct Context {
   Renderer* renderer = nullptr;            // draw-command queue; null when nothing draws
   RenderBackend* renderBackend = nullptr;  // executes the queue into pixels
   SceneReader* scenes = nullptr;           // scene-file cache; null reads each file afresh
+  WorkerPool* workers = nullptr;           // the engine's worker threads (may have none)
   // Base URL of the maker's content server (scheme and host, no trailing slash);
   // empty when there is none, which behaves as no network.
   std::string contentServer;
 
-  static Context& current();          // asserts that a context is current
+  static Context& current();  // asserts that a context is current
   static Context* currentOrNull();
   static void setCurrent(Context* context);
 };

@@ -10,12 +10,14 @@
 #include "engine/actions/Scheduler.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Trace.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/director/Director.h"
 #include "engine/director/NullServices.h"
 #include "engine/director/View.h"
 #include "engine/events/Acceleration.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/KeyCode.h"
+#include "engine/render/ImageCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scenefile/SceneReader.h"
@@ -62,7 +64,10 @@ Engine::Engine(Options options) : guard_{Context::currentOrNull()}, options_(std
   actions_ = std::make_unique<ActionManager>();
   scheduler_ = std::make_unique<Scheduler>(actions_.get());
   events_ = std::make_unique<EventDispatcher>();
-  textures_ = std::make_unique<TextureCache>(*files_);
+  workers_ = std::make_unique<WorkerPool>(options_.workerThreads < 0 ? WorkerPool::defaultThreadCount()
+                                                                     : options_.workerThreads);
+  images_ = std::make_unique<ImageCache>(options_.imageCacheBytes);
+  textures_ = std::make_unique<TextureCache>(*files_, images_.get(), workers_.get());
   scenes_ = std::make_unique<SceneReader>(*files_);
   director_ = std::make_unique<Director>(context_, pool_.get());
 
@@ -72,6 +77,7 @@ Engine::Engine(Options options) : guard_{Context::currentOrNull()}, options_(std
   context_.events = events_.get();
   context_.files = files_.get();
   context_.textures = textures_.get();
+  context_.workers = workers_.get();
   context_.mainQueue = mainQueue_.get();
   context_.trace = trace_.get();
   context_.scenes = scenes_.get();

@@ -5,6 +5,7 @@
 // Initialization: Engine engine(options); engine.launch(app);
 // Update:         while (engine.runFrame()) { ... }  // one frame of the director's interval
 // De-init:        the destructor releases the scenes, then the services.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@ namespace engine {
 
 class Application;
 class AutoreleasePool;
+class ImageCache;
+class WorkerPool;
 enum class KeyCode;
 enum class TouchPhase;
 struct Acceleration;
@@ -35,6 +38,11 @@ class Engine {
     std::string writablePath;  // created when missing; empty: a folder under /tmp
     Size frameSize{960, 640};  // device pixels
     bool headless = true;      // headless draws only when a capture or shot is pending
+    // Decoded images kept below the texture cache, in bytes (0: none kept).
+    std::size_t imageCacheBytes = std::size_t(48) << 20;
+    // Engine worker threads (image decoding, capture compression); -1: sized to the
+    // cores; 0: none, everything runs on the main thread (the web build).
+    int workerThreads = -1;
     Factory<KeyValueStore> store;
     Factory<AudioEngine> audio;
     Factory<HttpClient> http;
@@ -75,6 +83,8 @@ class Engine {
   Trace& trace() { return *trace_; }
   FileUtils& files() { return *files_; }
   TextureCache& textures() { return *textures_; }
+  ImageCache& images() { return *images_; }
+  WorkerPool& workers() { return *workers_; }
   SceneReader& scenes() { return *scenes_; }
   const SimulatedClock& clock() const { return clock_; }
   double now() const { return clock_.now(); }
@@ -95,9 +105,11 @@ class Engine {
   std::unique_ptr<AutoreleasePool> pool_;
   std::unique_ptr<FileUtils> files_;
   std::unique_ptr<MainThreadQueue> mainQueue_;
+  std::unique_ptr<WorkerPool> workers_;  // after the queue it posts to, before the services using it
   std::unique_ptr<ActionManager> actions_;
   std::unique_ptr<Scheduler> scheduler_;
   std::unique_ptr<EventDispatcher> events_;
+  std::unique_ptr<ImageCache> images_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<SceneReader> scenes_;
   std::unique_ptr<KeyValueStore> store_;

@@ -7,8 +7,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
-#include "engine/core/Ref.h"
-#include "engine/render/Texture.h"
+#include "engine/render/ImageDecoder.h"
 
 namespace engine {
 namespace {
@@ -141,8 +140,7 @@ std::string checkDecodableImage(const std::string& path) {
   std::optional<ImageSize> size = readImageHeader(path, why);
   if (!size) return "not an image: " + why;
   if (!imageSizeWithinLimits(*size, why)) return "image refused: " + why;
-  AutoreleasePool pool;  // the trial texture goes at once
-  if (!decodeImageFile(path, path)) return "the image does not decode";
+  if (!decodeImage(path, why)) return "the image does not decode: " + why;
   return "";
 }
 

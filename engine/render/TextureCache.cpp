@@ -1,6 +1,7 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/ImageCache.h"
 #include "engine/services/FileUtils.h"
 
 namespace engine {
@@ -14,11 +15,24 @@ Texture* TextureCache::addImage(const std::string& name) {
     logError("image %s not found", name.c_str());
     return nullptr;
   }
-  Texture* texture = decodeImageFile(name, path);
+  std::string error;
+  DecodedImagePtr image = images_ ? images_->load(path, error) : decodeImage(path, error);
+  Texture* texture = textureFromDecode(name, path, std::move(image), error);
   if (!texture) return nullptr;
   texture->retain();
   textures_[name] = texture;
   return texture;
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& names) {
+  if (!images_) return;
+  std::vector<std::string> paths;
+  for (const std::string& name : names) {
+    if (name.empty() || textures_.count(name)) continue;
+    std::string path = files_.fullPathForFilename(name);
+    if (!path.empty()) paths.push_back(std::move(path));
+  }
+  images_->prefetch(paths, workers_);
 }
 
 Texture* TextureCache::getTextureForKey(const std::string& name) const {

@@ -4,6 +4,7 @@
 
 #include "engine/Context.h"
 #include "engine/core/Log.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
@@ -83,8 +84,49 @@ std::shared_ptr<const SceneData> SceneReader::load(const std::string& fileName,
 Node* SceneReader::readNode(const std::string& fileName) {
   std::shared_ptr<const SceneData> data = load(fileName);
   if (!data) return nullptr;
+  failedInRead_.clear();
+  if (Context* c = Context::currentOrNull(); c && c->textures) {
+    std::vector<std::string> images;
+    std::vector<std::string> chain{fileName};
+    collectImages(data->root, *data, chain, images);
+    c->textures->prefetch(images);
+  }
   std::vector<std::string> chain{fileName};
-  return build(data->root, *data, chain);
+  Node* root = build(data->root, *data, chain);
+  failedInRead_.clear();
+  return root;
+}
+
+std::shared_ptr<const SceneData> SceneReader::loadEmbedded(const SceneNodeSpec& spec, const SceneData& data) {
+  if (failedInRead_.count(spec.file)) return nullptr;
+  std::shared_ptr<const SceneData> inner = load(spec.file, "\"" + data.fileName + "\" " + spec.place);
+  if (!inner) failedInRead_.insert(spec.file);  // reported once, not again by the build
+  return inner;
+}
+
+void SceneReader::collectImages(const SceneNodeSpec& spec, const SceneData& data,
+                                std::vector<std::string>& chain, std::vector<std::string>& images) {
+  if (spec.kind == SceneNodeKind::File) {
+    // Cycles and depth are the build's to report; here they only stop the walk.
+    if (std::find(chain.begin(), chain.end(), spec.file) != chain.end() ||
+        int(chain.size()) >= kMaxEmbedDepth)
+      return;
+    std::shared_ptr<const SceneData> inner = loadEmbedded(spec, data);
+    if (!inner) return;
+    chain.push_back(spec.file);
+    collectImages(inner->root, *inner, chain, images);
+    chain.pop_back();
+    return;
+  }
+  for (const std::string* image : {&spec.image, &spec.pressed, &spec.disabled})
+    if (!image->empty()) images.push_back(*image);
+  if (&spec == &data.root) {
+    for (const TimelineTrack& track : data.timeline.tracks)
+      if (track.property == TrackProperty::Texture)
+        for (const Keyframe& key : track.frames)
+          if (!key.value.image.empty()) images.push_back(key.value.image);
+  }
+  for (const SceneNodeSpec& child : spec.children) collectImages(child, data, chain, images);
 }
 
 Timeline* SceneReader::readTimeline(const std::string& fileName) {
@@ -142,7 +184,7 @@ Node* SceneReader::buildFileNode(const SceneNodeSpec& spec, const SceneData& dat
              kMaxEmbedDepth, where.c_str());
     return nullptr;
   }
-  std::shared_ptr<const SceneData> inner = load(spec.file, where);
+  std::shared_ptr<const SceneData> inner = loadEmbedded(spec, data);
   if (!inner) return nullptr;
   chain.push_back(spec.file);
   Node* node = build(inner->root, *inner, chain);

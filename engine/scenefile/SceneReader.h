@@ -5,6 +5,7 @@
 // the place and give null.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,10 +39,16 @@ class SceneReader {
   std::shared_ptr<const SceneData> load(const std::string& fileName, const std::string& embeddedFrom);
   Node* build(const SceneNodeSpec& spec, const SceneData& data, std::vector<std::string>& chain);
   Node* buildFileNode(const SceneNodeSpec& spec, const SceneData& data, std::vector<std::string>& chain);
+  // The images a tree names (its sprites, skins, buttons and texture keyframes, through
+  // its embedded files), so they can be decoded in parallel before the tree is built.
+  void collectImages(const SceneNodeSpec& spec, const SceneData& data, std::vector<std::string>& chain,
+                     std::vector<std::string>& images);
+  std::shared_ptr<const SceneData> loadEmbedded(const SceneNodeSpec& spec, const SceneData& data);
 
   FileUtils& files_;
   std::map<std::string, std::shared_ptr<const SceneData>> cache_;
   std::size_t parses_ = 0;
+  std::set<std::string> failedInRead_;  // embedded files already reported during this readNode
 };
 
 }  // namespace engine

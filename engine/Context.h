@@ -46,7 +46,8 @@ struct Context {
   SceneReader* scenes = nullptr;           // scene-file cache; null reads each file afresh
   WorkerPool* workers = nullptr;           // the engine's worker threads (may have none)
   // Base URL of the maker's content server (scheme and host, no trailing slash);
-  // empty when there is none, which behaves as no network.
+  // empty when there is none: requests then name only the path and fail in the HTTP
+  // client, as on a device without network.
   std::string contentServer;
 
   static Context& current();  // asserts that a context is current

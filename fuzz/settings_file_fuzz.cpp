@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes as the settings file: the store must load or set the file aside,
-// never crash, and keep working for writes afterwards.
+// never crash, and keep working: what it loaded survives a write and a reload unchanged.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -33,5 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   store.getIntegerForKey("adData", 0);
   store.getStringForKey("rulesMetaResponce", "NULL");
   store.setIntegerForKey("load", 5);
+  engine::FileKeyValueStore reloaded(scratchDir());
+  if (reloaded.values() != store.values()) std::abort();  // a write lost or changed a value
   return 0;
 }

@@ -30,7 +30,7 @@ BenchWorld::BenchWorld(const std::string& writable, long seed) {
   o.writablePath = writable;
   o.headless = true;
   o.capture = [](engine::Engine& en) {
-    return std::make_unique<engine::SdlScreenCapture>(en.files(), en.mainQueue(), &en.trace());
+    return std::make_unique<engine::SdlScreenCapture>(en.files(), en.mainQueue(), &en.trace(), &en.workers());
   };
   o.renderBackend = [](engine::Engine& en) -> std::unique_ptr<engine::RenderBackend> {
     engine::Size frame = en.options().frameSize;

@@ -36,7 +36,8 @@ void emit(LogLevel level, const char* format, va_list args) {
     text.resize(static_cast<size_t>(n));
   }
   while (!text.empty() && text.back() == '\n') text.pop_back();
-  if (sinks().toStderr) std::fprintf(stderr, "%s%s\n", level == LogLevel::Error ? "error: " : "", text.c_str());
+  if (sinks().toStderr)
+    std::fprintf(stderr, "%s%s\n", level == LogLevel::Info ? "" : "error: ", text.c_str());
   for (auto& [id, sink] : sinks().list) sink(level, text);
 }
 
@@ -53,6 +54,13 @@ void logError(const char* format, ...) {
   va_list args;
   va_start(args, format);
   emit(LogLevel::Error, format, args);
+  va_end(args);
+}
+
+void logBadInput(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  emit(LogLevel::BadInput, format, args);
   va_end(args);
 }
 

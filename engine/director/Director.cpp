@@ -253,7 +253,8 @@ bool Director::drawFrame() {
     RefPtr<Scene> keep(scene);
     scene->visit(*renderer, AffineTransform::identity());
   }
-  for (const DrawCommand& command : renderer->takeSorted()) backend->execute(command);
+  backend->executeList(renderer->sortFrame());
+  renderer->clearFrame();
   Color4B overlay = getTransitionOverlay();
   if (overlay.a > 0) backend->overlay(overlay);
   backend->endFrame();
@@ -264,6 +265,11 @@ bool Director::drawFrame() {
 
 bool Director::handleTouch(TouchPhase phase, int id, Vec2 viewPoint) {
   Vec2 point = convertToGL(viewPoint);
+  // The touch is written as it arrives, before anything its handlers cause; the result
+  // (did a listener claim the down, or take the move/up) once they have run.
+  const std::string phaseText(phaseName(phase));
+  if (context_.trace)
+    context_.trace->emit("touch", {{"phase", phaseText}, {"x", double(point.x)}, {"y", double(point.y)}});
   bool accepted = false;
   RefPtr<Touch> touch;
   if (phase == TouchPhase::Began) {
@@ -277,11 +283,7 @@ bool Director::handleTouch(TouchPhase phase, int id, Vec2 viewPoint) {
     if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) touches_.erase(id);
     if (context_.events) accepted = context_.events->dispatchTouch(phase, touch.get());
   }
-  if (context_.trace)
-    context_.trace->emit("touch", {{"phase", std::string(phaseName(phase))},
-                                   {"x", double(point.x)},
-                                   {"y", double(point.y)},
-                                   {"accepted", accepted}});
+  if (context_.trace) context_.trace->emit("touch_result", {{"phase", phaseText}, {"accepted", accepted}});
   return accepted;
 }
 

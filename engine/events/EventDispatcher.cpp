@@ -154,10 +154,10 @@ bool EventDispatcher::dispatchTouch(TouchPhase phase, Touch* touch) {
       Event event(Event::Type::Touch);
       event.setCurrentTarget(tl->getSceneGraphNode());
       bool claims = tl->onTouchBegan(touch, &event);
-      if (claims && tl->registered_) {
-        claims_[id].emplace_back(tl);
-        claimed = true;
-      }
+      // A handler that claims the touch and removes its own listener (a scene change)
+      // still claimed it; only a listener still registered gets the move and the up.
+      claimed = claimed || claims;
+      if (claims && tl->registered_) claims_[id].emplace_back(tl);
       if ((claims && tl->isSwallowTouches()) || event.isStopped()) break;
     }
     return claimed;

@@ -20,7 +20,9 @@ DecodedImagePtr decodeImageWithSpng(const std::string& fullPath, std::string& er
     return nullptr;
   }
   std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  spng_ctx* ctx = spng_ctx_new(0);
+  // Every chunk's CRC is still checked; the zlib stream's own checksum over the same
+  // bytes only costs time.
+  spng_ctx* ctx = spng_ctx_new(SPNG_CTX_IGNORE_ADLER32);
   if (!ctx) {
     error = "out of memory";
     return nullptr;

@@ -1,7 +1,7 @@
 #pragma once
-// Writes straight RGBA pixels (rows top to bottom) as a PNG file. The image is written
-// to a temporary file beside the target and renamed into place, so a failure never
-// leaves a partial file under the final name.
+// Writes straight RGBA pixels (rows top to bottom) as a PNG file, at a fast compression
+// level; safe on any thread. The image is written to a temporary file beside the target
+// and renamed into place, so a failure never leaves a partial file under the final name.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -119,19 +119,29 @@ void SdlRenderBackend::beginFrame(Color4B clear) {
 }
 
 void SdlRenderBackend::execute(const DrawCommand& command) {
-  if (command.vertices.size() < 3) return;
+  drawTriangles(command.vertices.data(), command.vertices.size(), command.texture, command.additive);
+}
+
+void SdlRenderBackend::executeList(const DrawList& list) {
+  for (const DrawItem& item : list.items)
+    drawTriangles(list.vertices.data() + item.first, item.count, item.texture, item.additive);
+}
+
+void SdlRenderBackend::drawTriangles(const Vertex* vertices, std::size_t count, const Texture* source,
+                                     bool additive) {
+  if (count < 3) return;
   SDL_Texture* texture = nullptr;
-  if (command.texture) {
-    texture = textureFor(*command.texture, life_, windowed_);
+  if (source) {
+    texture = textureFor(*source, life_, windowed_);
     if (!texture) return;
   }
-  SDL_BlendMode blend = command.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  SDL_BlendMode blend = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
   if (texture) SDL_SetTextureBlendMode(texture, blend);
   SDL_SetRenderDrawBlendMode(renderer_, blend);
 
-  scratch_.resize(command.vertices.size());
-  for (std::size_t i = 0; i < command.vertices.size(); ++i) {
-    const Vertex& v = command.vertices[i];
+  scratch_.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Vertex& v = vertices[i];
     SDL_Vertex& out = scratch_[i];
     out.position.x = v.position.x * scaleX_;
     out.position.y = (design_.height - v.position.y) * scaleY_;
@@ -139,12 +149,12 @@ void SdlRenderBackend::execute(const DrawCommand& command) {
     out.tex_coord.x = v.uv.x;
     out.tex_coord.y = v.uv.y;
   }
-  int count = int(cullTriangles(scratch_, float(frameW_), float(frameH_),
+  int drawn = int(cullTriangles(scratch_, float(frameW_), float(frameH_),
                                 [](const SDL_Vertex& v) { return std::pair(v.position.x, v.position.y); }));
   // SDL's software renderer turns a rectangle of two triangles into a rectangle fill or
   // copy that ignores additive blending; single triangles keep it.
-  int step = command.additive && software_ ? 3 : count;
-  for (int first = 0; first < count; first += step) {
+  int step = additive && software_ ? 3 : drawn;
+  for (int first = 0; first < drawn; first += step) {
     if (SDL_RenderGeometry(renderer_, texture, scratch_.data() + first, step, nullptr, 0) != 0) {
       logError("render: draw failed: %s", SDL_GetError());
       return;

@@ -34,6 +34,7 @@ class SdlRenderBackend : public RenderBackend {
 
   void beginFrame(Color4B clear) override;
   void execute(const DrawCommand& command) override;
+  void executeList(const DrawList& list) override;
   void overlay(Color4B color) override;
   void endFrame() override;
   // Reads the frame drawn since the last present (window) or the surface (offscreen).
@@ -48,6 +49,7 @@ class SdlRenderBackend : public RenderBackend {
  private:
   SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface, bool windowed);
   void updateFrameSize();
+  void drawTriangles(const Vertex* vertices, std::size_t count, const Texture* texture, bool additive);
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // offscreen only; owned

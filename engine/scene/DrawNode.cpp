@@ -63,15 +63,13 @@ void DrawNode::drawDot(Vec2 p, float radius, Color4B color) {
 
 void DrawNode::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
   if (vertices_.empty()) return;
-  DrawCommand command;
-  command.globalZ = getGlobalZOrder();
-  command.vertices = vertices_;
+  std::vector<Vertex>& out = renderer.beginDraw(nullptr, getGlobalZOrder(), false);
   const std::uint8_t opacity = getDisplayedOpacity();
-  for (Vertex& v : command.vertices) {
+  for (Vertex v : vertices_) {
     v.position = nodeToWorld.apply(v.position);
     v.color.a = std::uint8_t(v.color.a * opacity / 255);
+    out.push_back(v);
   }
-  renderer.submit(std::move(command));
 }
 
 }  // namespace engine

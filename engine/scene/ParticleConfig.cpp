@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/services/FileUtils.h"
 
 namespace engine {
 namespace {
@@ -335,6 +336,11 @@ std::optional<ParticleConfig> parseParticlePlist(const std::string& text, const 
   f.number("rotatePerSecondVariance", c.rotatePerSecondVariance);
   if (f.has("emissionRate")) f.number("emissionRate", c.explicitEmissionRate);
   if (!f.ok) return std::nullopt;
+  if (!c.textureFileName.empty() && !FileUtils::isNameInsideAssets(c.textureFileName)) {
+    logError("particle file \"%s\": textureFileName \"%s\" leaves the asset folders; drawn without an image",
+             fileName.c_str(), c.textureFileName.c_str());
+    c.textureFileName.clear();
+  }
 
   if (emitter != 0 && emitter != 1) {
     logError("particle file \"%s\": emitterType %d is neither gravity (0) nor radius (1)", fileName.c_str(),

@@ -199,11 +199,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
   const AffineTransform worldToNode = nodeToWorld.inverse();
   const Color3B tint = getDisplayedColor();
   const float opacity = float(getDisplayedOpacity()) / 255.0f;
-  DrawCommand command;
-  command.globalZ = getGlobalZOrder();
-  command.texture = texture_.get();
-  command.additive = config_.isAdditive();
-  command.vertices.reserve(particles_.size() * 6);
+  std::vector<Vertex>& out = renderer.beginDraw(texture_.get(), getGlobalZOrder(), config_.isAdditive());
   for (const Particle& p : particles_) {
     Vec2 centre = p.pos;
     if (config_.positionType == ParticleConfig::PositionType::Free)
@@ -224,9 +220,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     Vertex br{corner(half, -half), {1, 1}, color};
     Vertex tl{corner(-half, half), {0, 0}, color};
     Vertex tr{corner(half, half), {1, 0}, color};
-    command.vertices.insert(command.vertices.end(), {bl, br, tl, tl, br, tr});
+    out.insert(out.end(), {bl, br, tl, tl, br, tr});
   }
-  renderer.submit(std::move(command));
 }
 
 ParticleSystemQuad* ParticleSystemQuad::createWithConfig(const ParticleConfig& config,

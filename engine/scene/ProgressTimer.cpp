@@ -83,15 +83,12 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
             (texRect.getMinY() + (1 - n.y) * texRect.size.height) / th);
     return Vertex{nodeToWorld.apply(local), uv, color};
   };
-  DrawCommand command;
-  command.globalZ = getGlobalZOrder();
-  command.texture = tex;
-  command.additive = sprite_->isBlendAdditive();
+  std::vector<Vertex>& out = renderer.beginDraw(tex, getGlobalZOrder(), sprite_->isBlendAdditive());
   if (type_ == Type::Bar) {
     const Rect r = getBarRect();
     Vertex bl = vertex({r.getMinX(), r.getMinY()}), br = vertex({r.getMaxX(), r.getMinY()});
     Vertex tl = vertex({r.getMinX(), r.getMaxY()}), tr = vertex({r.getMaxX(), r.getMaxY()});
-    command.vertices = {bl, br, tl, tl, br, tr};
+    out.insert(out.end(), {bl, br, tl, tl, br, tr});
   } else {
     // Radial: a fan around the midpoint, swept clockwise from twelve o'clock (or the other
     // way when reversed); each ray is cut at the edge of the unit square.
@@ -111,11 +108,10 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
     Vertex previous = vertex(edgePoint(0));
     for (int i = 1; i <= steps; ++i) {
       Vertex next = vertex(edgePoint(sweep * float(i) / float(steps)));
-      command.vertices.insert(command.vertices.end(), {centre, previous, next});
+      out.insert(out.end(), {centre, previous, next});
       previous = next;
     }
   }
-  renderer.submit(std::move(command));
 }
 
 }  // namespace engine

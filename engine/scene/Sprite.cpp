@@ -85,12 +85,8 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
   Vertex br{nodeToWorld.apply({s.width, 0}), {u1, vBottom}, color};
   Vertex tl{nodeToWorld.apply({0, s.height}), {u0, vTop}, color};
   Vertex tr{nodeToWorld.apply({s.width, s.height}), {u1, vTop}, color};
-  DrawCommand command;
-  command.globalZ = getGlobalZOrder();
-  command.texture = texture_.get();
-  command.vertices = {bl, br, tl, tl, br, tr};
-  command.additive = additive_;
-  renderer.submit(std::move(command));
+  std::vector<Vertex>& out = renderer.beginDraw(texture_.get(), getGlobalZOrder(), additive_);
+  out.insert(out.end(), {bl, br, tl, tl, br, tr});
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/core/Log.h"
+#include "engine/services/FileUtils.h"
 
 namespace engine {
 
@@ -67,6 +68,13 @@ class Parser {
     return false;
   }
 
+  // A name of another asset: a non-empty string that stays inside the asset folders.
+  static bool assetName(json_t* v, std::string& out) {
+    if (!json_is_string(v) || json_string_length(v) == 0) return false;
+    if (!FileUtils::isNameInsideAssets(json_string_value(v))) return false;
+    out = json_string_value(v);
+    return true;
+  }
   static bool finite(json_t* v) {
     return json_is_number(v) && std::fabs(json_number_value(v)) <= kMaxCoordinate;
   }
@@ -221,11 +229,8 @@ class Parser {
     intField("tag", out.tag);
     intField("userTag", out.userTag);
     auto stringField = [&](const char* key, std::string& target) {
-      field(key, "a non-empty string", [&](json_t* v) {
-        if (!json_is_string(v) || json_string_length(v) == 0) return false;
-        target = json_string_value(v);
-        return true;
-      });
+      field(key, "a non-empty name inside the asset folders (no \"..\", not absolute)",
+            [&](json_t* v) { return assetName(v, target); });
     };
     stringField("image", out.image);
     stringField("pressed", out.pressed);
@@ -426,7 +431,7 @@ class Parser {
       case TrackProperty::Visible:
         return "true or false";
       case TrackProperty::Texture:
-        return "an image name";
+        return "an image name inside the asset folders";
     }
     return "";
   }
@@ -460,9 +465,7 @@ class Parser {
         out.flag = json_is_true(v);
         return true;
       case TrackProperty::Texture:
-        if (!json_is_string(v) || json_string_length(v) == 0) return false;
-        out.image = json_string_value(v);
-        return true;
+        return assetName(v, out.image);
     }
     return false;
   }

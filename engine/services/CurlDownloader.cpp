@@ -101,12 +101,13 @@ void CurlDownloader::downloadBatch(const std::vector<DownloadUnit>& units, const
   for (const auto& unit : units) {
     auto finalPath = resolveStoragePath(unit.storagePath);
     if (!finalPath) {
-      logError("download %s (batch %s): storage path \"%s\" is not inside the writable directory %s; refused",
-               unit.url.c_str(), batchId.c_str(), unit.storagePath.c_str(), files_.getWritablePath().c_str());
+      logBadInput(
+          "download %s (batch %s): storage path \"%s\" is not inside the writable directory %s; refused",
+          unit.url.c_str(), batchId.c_str(), unit.storagePath.c_str(), files_.getWritablePath().c_str());
       fail(unit, "storage path outside the writable directory", shared);
     } else if (!CurlWorker::isHttpUrl(unit.url)) {
-      logError("download %s (batch %s): only http and https URLs are fetched; refused", unit.url.c_str(),
-               batchId.c_str());
+      logBadInput("download %s (batch %s): only http and https URLs are fetched; refused", unit.url.c_str(),
+                  batchId.c_str());
       fail(unit, "only http and https URLs are fetched", shared);
     } else {
       start(unit, *finalPath, shared);
@@ -205,7 +206,7 @@ void CurlDownloader::start(const DownloadUnit& unit, const std::string& finalPat
           if (error.empty()) error = placeFetchedFile(unit, tmpPath, finalPath, badInput);
           bool ok = error.empty();
           if (badInput) {
-            logError("download %s -> %s failed: %s", unit.url.c_str(), finalPath.c_str(), error.c_str());
+            logBadInput("download %s -> %s failed: %s", unit.url.c_str(), finalPath.c_str(), error.c_str());
           } else if (!ok) {
             log("download %s -> %s failed: %s", unit.url.c_str(), finalPath.c_str(), error.c_str());
           }

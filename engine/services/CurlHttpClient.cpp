@@ -52,7 +52,7 @@ void CurlHttpClient::get(const std::string& url, const std::string& tag, Callbac
     queue->post([trace, ticket, callback, badReply, response = std::move(response)] {
       if (!ticket->redeem()) return;  // client gone or cancelled: dropped for good
       if (badReply) {
-        logError("http: GET %s failed: %s", response.url.c_str(), response.error.c_str());
+        logBadInput("http: GET %s failed: %s", response.url.c_str(), response.error.c_str());
       } else if (!response.error.empty()) {
         log("http: GET %s failed: %s", response.url.c_str(), response.error.c_str());
       }
@@ -70,7 +70,10 @@ void CurlHttpClient::get(const std::string& url, const std::string& tag, Callbac
   failed.url = url;
   failed.tag = tag;
   if (!CurlWorker::isHttpUrl(url)) {
-    failed.error = "only http and https URLs are fetched";
+    // A bare path is what a run without a content server asks for: it fails here, as a
+    // request fails on a device without network.
+    failed.error = !url.empty() && url.front() == '/' ? "no host to ask (no network)"
+                                                      : "only http and https URLs are fetched";
     post(std::move(failed), false);
     return;
   }

@@ -149,11 +149,11 @@ void FileKeyValueStore::keepAside(const char* kind, const std::string& reason) {
   }
   std::string aside = copy(slot);
   if (std::rename(path_.c_str(), aside.c_str()) == 0) {
-    logError("settings file %s is %s (%s); kept as %s, starting empty", path_.c_str(), kind, reason.c_str(),
-             aside.c_str());
+    logBadInput("settings file %s is %s (%s); kept as %s, starting empty", path_.c_str(), kind,
+                reason.c_str(), aside.c_str());
   } else {
-    logError("settings file %s is %s (%s); starting empty (cannot keep it aside: %s)", path_.c_str(), kind,
-             reason.c_str(), std::strerror(errno));
+    logBadInput("settings file %s is %s (%s); starting empty (cannot keep it aside: %s)", path_.c_str(), kind,
+                reason.c_str(), std::strerror(errno));
   }
 }
 
@@ -198,10 +198,10 @@ void FileKeyValueStore::load() {
       if (decodeHex(json_string_value(hex), json_string_length(hex), bytes)) {
         values[key] = bytes;
       } else {
-        logError("settings file %s: key \"%s\" holds a broken byte string; ignored", path_.c_str(), key);
+        logBadInput("settings file %s: key \"%s\" holds a broken byte string; ignored", path_.c_str(), key);
       }
     } else {
-      logError("settings file %s: key \"%s\" has an unsupported value; ignored", path_.c_str(), key);
+      logBadInput("settings file %s: key \"%s\" has an unsupported value; ignored", path_.c_str(), key);
     }
   }
 }

@@ -29,6 +29,12 @@ bool isFile(const fs::path& p) {
   return fs::is_regular_file(p, ec);
 }
 
+bool hasParentPart(const fs::path& p) {
+  for (const fs::path& part : p)
+    if (part == "..") return true;
+  return false;
+}
+
 }  // namespace
 
 FileUtils::FileUtils(std::string defaultRoot, std::string writablePath)
@@ -51,10 +57,19 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
   for (const auto& p : paths) addSearchPath(p);
 }
 
+bool FileUtils::isNameInsideAssets(const std::string& name) {
+  fs::path p(name);
+  return !name.empty() && !p.is_absolute() && !p.has_root_name() && !hasParentPart(p);
+}
+
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
   if (name.empty()) return {};
   fs::path p(name);
   if (p.is_absolute()) return isFile(p) ? p.lexically_normal().string() : std::string();
+  if (hasParentPart(p)) {
+    logError("asset name \"%s\" leaves the asset folders; refused", name.c_str());
+    return {};
+  }
   fs::path candidate = fs::path(root_) / p;
   if (isFile(candidate)) return candidate.lexically_normal().string();
   for (const auto& dir : searchPaths_) {

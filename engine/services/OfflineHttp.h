@@ -1,7 +1,8 @@
 #pragma once
-// HttpClient and Downloader for runs without a content server: every request fails on
-// the next frame, as with no network. Same trace events and cancel rules as the curl
-// backends.
+// The default HttpClient and Downloader of a world built without network factories (unit
+// tests): every request fails on the next frame, as with no network. Same trace events and
+// cancel rules as the curl backends. The hosts use the curl backends with or without a
+// content server.
 #include "engine/services/Downloader.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/ReplyGate.h"

@@ -37,7 +37,7 @@ bool usable(const engine::HttpResponse* response) {
 
 void logFailure(const char* file, const engine::HttpResponse* response) {
   if (!response)
-    engine::log("Promotion: %s not fetched (no content server)", file);
+    engine::log("Promotion: %s not fetched (no HTTP client)", file);
   else
     engine::log("Promotion: %s not fetched (status %ld%s%s)", file, response->statusCode,
                 response->error.empty() ? "" : ", ", response->error.c_str());
@@ -48,7 +48,7 @@ void logFailure(const char* file, const engine::HttpResponse* response) {
 void Promotion::requestFile(const std::string& path, Reply reply) {
   engine::Context& context = engine::Context::current();
   engine::HttpClient* client = context.http;
-  if (context.contentServer.empty() || !client) {
+  if (!client) {
     reply(client, nullptr);
     return;
   }
@@ -94,10 +94,10 @@ void Promotion::onHttpRequestCompleted(engine::HttpClient*, const engine::HttpRe
   s->setStringForKey(keys::kRulesExitMetaResponce, response->body);
   exitFile_ = promo::parseExitFile(s->getStringForKey(keys::kRulesExitMetaResponce, keys::kNull));
   if (exitFile_.truncated)
-    engine::logError("Promotion: %s holds more than %zu comma tokens; the rest is ignored", kExitFilePath,
-                     promo::kTableSize);
+    engine::logBadInput("Promotion: %s holds more than %zu comma tokens; the rest is ignored", kExitFilePath,
+                        promo::kTableSize);
   if (exitFile_.imageUrl.empty())
-    engine::logError("Promotion: %s names no icon sheet (<img>...</img>)", kExitFilePath);
+    engine::logBadInput("Promotion: %s names no icon sheet (<img>...</img>)", kExitFilePath);
   exitParsed_ = true;
   downLoadImageExit();
 }
@@ -112,8 +112,8 @@ void Promotion::onHttpRequestCompleted2(engine::HttpClient*, const engine::HttpR
   s->setStringForKey(keys::kRulesMetaResponce, response->body);
   rulesFile_ = promo::parseRulesFile(s->getStringForKey(keys::kRulesMetaResponce, keys::kNull));
   if (rulesFile_.truncated)
-    engine::logError("Promotion: %s holds more than %zu fields or 4 new-app ids; the rest is ignored",
-                     kRulesFilePath, promo::kTableSize);
+    engine::logBadInput("Promotion: %s holds more than %zu fields or 4 new-app ids; the rest is ignored",
+                        kRulesFilePath, promo::kTableSize);
   rule0On_ = rulesFile_.rule0On;
   rule1On_ = rulesFile_.rule1On;
   s->setIntegerForKey(keys::kUseCase, rulesFile_.useCase);

@@ -70,11 +70,11 @@ void NDKHelper::RemoveAtIndex(int index) {
 
 void NDKHelper::HandleMessage(json_t* name, json_t* params) {
   if (!name) {
-    engine::logError("host message without \"calling_method_name\": dropped");
+    engine::logBadInput("host message without \"calling_method_name\": dropped");
     return;
   }
   if (!json_is_string(name)) {
-    engine::logError("host message whose \"calling_method_name\" is not a string: dropped");
+    engine::logBadInput("host message whose \"calling_method_name\" is not a string: dropped");
     return;
   }
   const std::string messageName = jsonText(name);
@@ -121,7 +121,7 @@ void NDKHelper::handleBannerSize(const std::string& name, json_t* bundleid) {
   if (json_is_string(bundleid)) {
     adData = readBannerHeight(jsonText(bundleid));
   } else {
-    engine::logError("host message \"%s\": \"bundleid\" is not a string, read as 0", name.c_str());
+    engine::logBadInput("host message \"%s\": \"bundleid\" is not a string, read as 0", name.c_str());
   }
   int height = deviceSceneHeight();
   std::optional<float> scale = bannerSceneScale(adData, height);
@@ -163,7 +163,7 @@ json_t* NDKHelper::GetJsonFromObject(engine::Ref* object) {
   if (auto* string = dynamic_cast<engine::String*>(object)) {
     const std::string& text = string->getString();
     json_t* out = json_stringn(text.data(), text.size());
-    if (!out) engine::logError("host message parameter is not valid UTF-8: dropped");
+    if (!out) engine::logBadInput("host message parameter is not valid UTF-8: dropped");
     return out;
   }
   return nullptr;

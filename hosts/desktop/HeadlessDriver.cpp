@@ -16,12 +16,11 @@
 #include "engine/services/DesktopPlatform.h"
 #include "engine/services/FileKeyValueStore.h"
 #include "engine/services/FileUtils.h"
-#include "engine/services/OfflineHttp.h"
 #include "engine/services/RecordingAudioEngine.h"
 #include "engine/services/SdlScreenCapture.h"
 #include "game/app/GameEntry.h"
-#include "hosts/desktop/DriverTestApp.h"
 #include "hosts/desktop/DesktopOptions.h"
+#include "hosts/desktop/DriverTestApp.h"
 #include "hosts/desktop/Script.h"
 #include "hosts/desktop/ScriptPlayer.h"
 #include "hosts/desktop/SimulatedHost.h"
@@ -31,8 +30,9 @@ namespace desktop {
 namespace {
 
 // The services of a headless world: recording audio, the settings file in the writable
-// directory, a platform that only traces links, offline HTTP unless a content server is
-// given, and an offscreen renderer that draws only for shots and captures.
+// directory, a platform that only traces links, the real HTTP client and downloader (with
+// no content server their requests fail there, as with no network), and an offscreen
+// renderer that draws only for shots and captures.
 engine::Engine::Options headlessEngineOptions(const DesktopOptions& o, int& exitStatus) {
   engine::Engine::Options e;
   e.assetRoot = o.assets.empty() ? defaultAssetsDir() : o.assets;
@@ -45,17 +45,14 @@ engine::Engine::Options headlessEngineOptions(const DesktopOptions& o, int& exit
   e.audio = [](engine::Engine& en) {
     return std::make_unique<engine::RecordingAudioEngine>(&en.files(), &en.trace());
   };
-  bool online = !o.contentServer.empty();
-  e.http = [online](engine::Engine& en) -> std::unique_ptr<engine::HttpClient> {
-    if (online) return std::make_unique<engine::CurlHttpClient>(en.mainQueue(), &en.trace());
-    return std::make_unique<engine::OfflineHttpClient>(en.mainQueue(), &en.trace());
+  e.http = [](engine::Engine& en) {
+    return std::make_unique<engine::CurlHttpClient>(en.mainQueue(), &en.trace());
   };
-  e.downloader = [online](engine::Engine& en) -> std::unique_ptr<engine::Downloader> {
-    if (online) return std::make_unique<engine::CurlDownloader>(en.files(), en.mainQueue(), &en.trace());
-    return std::make_unique<engine::OfflineDownloader>(en.mainQueue(), &en.trace());
+  e.downloader = [](engine::Engine& en) {
+    return std::make_unique<engine::CurlDownloader>(en.files(), en.mainQueue(), &en.trace());
   };
   e.capture = [](engine::Engine& en) {
-    return std::make_unique<engine::SdlScreenCapture>(en.files(), en.mainQueue(), &en.trace());
+    return std::make_unique<engine::SdlScreenCapture>(en.files(), en.mainQueue(), &en.trace(), &en.workers());
   };
   // Ending the process ends the run instead, so the trace is complete.
   e.platform = [&exitStatus](engine::Engine& en) {
@@ -74,8 +71,8 @@ engine::Engine::Options headlessEngineOptions(const DesktopOptions& o, int& exit
   return e;
 }
 
-// Everything of one run, in destruction order: the host and the trace output go before
-// the engine, the application after it.
+// Everything of one run, destroyed from the bottom up: the host and the trace output go
+// before the engine, the application after it.
 struct Run {
   std::unique_ptr<engine::Application> app;
   std::unique_ptr<engine::Engine> engine;
@@ -107,7 +104,7 @@ int play(const DesktopOptions& options, Run& run, int& gameExitStatus) {
   SimulatedHost* host = run.host.get();
   ScriptPlayer player(engine, [host](const std::string& json) { host->deliver(json); });
   if (options.duration) player.setTimeLimit(*options.duration);
-  player.setPaceNetworkToRealTime(!options.contentServer.empty());
+  player.setPaceNetworkToRealTime(true);
 
   if (options.script.empty()) {
     player.runToLimit();
@@ -131,15 +128,18 @@ int runHeadless(const DesktopOptions& options) {
   }
   int gameExitStatus = -1;
   Run run;
-  run.engine = std::make_unique<engine::Engine>(headlessEngineOptions(options, gameExitStatus));
-  engine::Engine& engine = *run.engine;
-  engine.trace().setClock([&engine] { return engine.now(); });
-  run.output = std::make_unique<TraceOutput>(engine.trace());
+  // The trace is open before the engine starts, so an error of its start (a corrupt
+  // settings file) is in it too.
+  run.output = std::make_unique<TraceOutput>();
   std::string error;
   if (!options.trace.empty() && !run.output->open(options.trace, error)) {
     std::fprintf(stderr, "moxelund: %s\n", error.c_str());
     return 2;
   }
+  run.engine = std::make_unique<engine::Engine>(headlessEngineOptions(options, gameExitStatus));
+  engine::Engine& engine = *run.engine;
+  engine.trace().setClock([&engine] { return engine.now(); });
+  run.output->attach(engine.trace());
 
   int code = play(options, run, gameExitStatus);
   if (code == 0 && options.strict && run.output->errorCount() > 0) {
@@ -147,6 +147,7 @@ int runHeadless(const DesktopOptions& options) {
                 run.output->firstError().c_str());
     code = 1;
   }
+  // The one exit event of the run, its last line.
   engine.trace().emit("exit", {{"code", std::int64_t(code)}});
   run.host.reset();
   run.output.reset();

@@ -5,16 +5,39 @@
 #include "engine/scene/Node.h"
 
 namespace desktop {
+namespace {
+
+// The front-most direct child of that name.
+engine::Node* directChild(const engine::Node& parent, const std::string& name) {
+  const auto& kids = parent.getChildren();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+    if ((*it)->getName() == name) return *it;
+  return nullptr;
+}
+
+}  // namespace
 
 engine::Node* resolveNodePath(engine::Node* start, std::string_view path) {
   engine::Node* node = start;
   std::size_t pos = 0;
+  bool first = true;
   while (node && pos <= path.size()) {
     std::size_t slash = path.find('/', pos);
     if (slash == std::string_view::npos) slash = path.size();
-    std::string name(path.substr(pos, slash - pos));
+    std::string_view name = path.substr(pos, slash - pos);
+    bool direct = !name.empty() && name.front() == '>';
+    if (direct) name.remove_prefix(1);
     if (name.empty()) return nullptr;
-    node = node->findDescendant(name);
+    if (direct) {
+      if (first) {
+        const auto& layers = node->getChildren();
+        node = layers.empty() ? nullptr : layers.front();
+      }
+      node = node ? directChild(*node, std::string(name)) : nullptr;
+    } else {
+      node = node->findDescendant(std::string(name));
+    }
+    first = false;
     pos = slash + 1;
   }
   return node;

@@ -1,7 +1,10 @@
 #pragma once
 // Node paths of the driver's script: "part2/knife" finds "part2" among the descendants of
 // the start node, then "knife" among the descendants of that. Each name is searched
-// depth-first, front-most child first, the order in which a touch would hit them.
+// depth-first, front-most child first, the order in which a touch would hit them. A name
+// written ">name" must be a direct child of the previous one; as the first name, a direct
+// child of the start's root layer (its back-most child), for names that stand at several
+// depths.
 #include <string_view>
 
 #include "engine/core/Math.h"

@@ -1,10 +1,12 @@
 #include "hosts/desktop/Script.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <utility>
@@ -69,7 +71,9 @@ bool parseTarget(std::string_view word, Target& target, std::string& why) {
     target.point = engine::Vec2(float(*x), float(*y));
     return true;
   }
-  if (word.front() == '/' || word.back() == '/' || word.find("//") != std::string_view::npos)
+  std::string padded = "/" + std::string(word) + "/";
+  if (word.front() == '/' || word.back() == '/' || padded.find("//") != std::string::npos ||
+      padded.find("/>/") != std::string::npos)
     return fail(why, "'" + std::string(word) + "' is not a node path (it has an empty name)");
   target.isPoint = false;
   target.path = word;
@@ -178,9 +182,29 @@ std::string Target::describe() const {
   return buf;
 }
 
-bool parseScript(std::string_view text, const std::string& fileName, Script& script, std::string& error) {
-  script.fileName = fileName;
-  script.commands.clear();
+namespace {
+
+constexpr int kMaxIncludeDepth = 16;
+
+std::string folderOf(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool readFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  text = buffer.str();
+  return true;
+}
+
+// Appends the commands of one file; an include line appends those of the named file in
+// its place. `open` holds the files being read, to refuse an include cycle.
+bool parseInto(std::string_view text, const std::string& fileName, Script& script, std::string& error,
+               std::vector<std::string>& open) {
+  auto file = std::make_shared<const std::string>(fileName);
   int lineNumber = 0;
   std::size_t pos = 0;
   while (pos <= text.size()) {
@@ -190,12 +214,35 @@ bool parseScript(std::string_view text, const std::string& fileName, Script& scr
     ++lineNumber;
     pos = end + 1;
     if (line.empty() || line.front() == '#') continue;
+    auto where = [&] { return fileName + ":" + std::to_string(lineNumber) + ": "; };
+    if (auto words = splitWords(line); words[0] == "include") {
+      if (words.size() != 2) {
+        error = where() + "usage: include FILE";
+        return false;
+      }
+      std::string path(words[1]);
+      if (path.front() != '/') path = folderOf(fileName) + path;
+      if (open.size() >= kMaxIncludeDepth || std::find(open.begin(), open.end(), path) != open.end()) {
+        error = where() + "include " + path + ": the file includes itself";
+        return false;
+      }
+      std::string included;
+      if (!readFile(path, included)) {
+        error = where() + "include " + path + ": cannot read the script";
+        return false;
+      }
+      open.push_back(path);
+      if (!parseInto(included, path, script, error, open)) return false;
+      open.pop_back();
+      continue;
+    }
     Command c;
+    c.file = file;
     c.line = lineNumber;
     c.source = line;
     std::string why;
     if (!parseLine(line, c, why)) {
-      error = fileName + ":" + std::to_string(lineNumber) + ": " + why;
+      error = where() + why;
       return false;
     }
     script.commands.push_back(std::move(c));
@@ -203,15 +250,24 @@ bool parseScript(std::string_view text, const std::string& fileName, Script& scr
   return true;
 }
 
+}  // namespace
+
+std::string Command::where() const { return (file ? *file : std::string()) + ":" + std::to_string(line); }
+
+bool parseScript(std::string_view text, const std::string& fileName, Script& script, std::string& error) {
+  script.fileName = fileName;
+  script.commands.clear();
+  std::vector<std::string> open{fileName};
+  return parseInto(text, fileName, script, error, open);
+}
+
 bool loadScript(const std::string& path, Script& script, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!readFile(path, text)) {
     error = path + ": cannot read the script";
     return false;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  return parseScript(buffer.str(), path, script, error);
+  return parseScript(text, path, script, error);
 }
 
 }  // namespace desktop

@@ -149,7 +149,8 @@ bool ScriptPlayer::shot(const std::string& path, std::string& why) {
 ScriptPlayer::Outcome ScriptPlayer::play(const Script& script, const Command& c, std::string& error) {
   std::string why;
   auto failed = [&]() {
-    error = script.fileName + ":" + std::to_string(c.line) + ": " + c.source + ": " + why;
+    std::string where = c.file ? c.where() : script.fileName + ":" + std::to_string(c.line);
+    error = where + ": " + c.source + ": " + why;
     return Outcome::Failed;
   };
   auto ran = [&](bool ok) { return ok ? Outcome::Done : Outcome::Stopped; };

@@ -8,26 +8,47 @@
 
 namespace desktop {
 
-TraceOutput::TraceOutput(engine::Trace& trace) : trace_(trace) {
-  listener_ = trace_.addListener([this](std::string_view kind, const std::string& line) {
-    if (kind == "error") {
-      if (errors_++ == 0) firstError_ = line;
-    }
+TraceOutput::TraceOutput() {
+  logSink_ =
+      engine::addLogSink([this](engine::LogLevel level, const std::string& text) { logged(level, text); });
+}
+
+TraceOutput::TraceOutput(engine::Trace& trace) : TraceOutput() { attach(trace); }
+
+TraceOutput::~TraceOutput() {
+  engine::removeLogSink(logSink_);
+  detach();
+  flush();
+  if (ownsFile_) std::fclose(out_);
+}
+
+void TraceOutput::logged(engine::LogLevel level, const std::string& text) {
+  if (level == engine::LogLevel::Error && errors_++ == 0) firstError_ = text;
+  if (trace_)
+    emitLine(level, text);
+  else
+    held_.emplace_back(level, text);
+}
+
+void TraceOutput::emitLine(engine::LogLevel level, const std::string& text) {
+  trace_->emit(engine::isError(level) ? "error" : "log", {{"text", text}});
+}
+
+void TraceOutput::attach(engine::Trace& trace) {
+  trace_ = &trace;
+  listener_ = trace_->addListener([this](std::string_view, const std::string& line) {
     if (out_) {
       std::fwrite(line.data(), 1, line.size(), out_);
       std::fputc('\n', out_);
     }
   });
-  logSink_ = engine::addLogSink([this](engine::LogLevel level, const std::string& text) {
-    trace_.emit(level == engine::LogLevel::Error ? "error" : "log", {{"text", text}});
-  });
+  for (const auto& [level, text] : held_) emitLine(level, text);
+  held_.clear();
 }
 
-TraceOutput::~TraceOutput() {
-  engine::removeLogSink(logSink_);
-  trace_.removeListener(listener_);
-  flush();
-  if (ownsFile_) std::fclose(out_);
+void TraceOutput::detach() {
+  if (trace_) trace_->removeListener(listener_);
+  trace_ = nullptr;
 }
 
 bool TraceOutput::open(const std::string& target, std::string& error) {

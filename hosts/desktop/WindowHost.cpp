@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -22,7 +23,6 @@
 #include "engine/services/DesktopPlatform.h"
 #include "engine/services/FileKeyValueStore.h"
 #include "engine/services/FileUtils.h"
-#include "engine/services/OfflineHttp.h"
 #include "engine/services/SdlMixerAudioEngine.h"
 #include "engine/services/SdlScreenCapture.h"
 #include "game/app/GameEntry.h"
@@ -116,12 +116,36 @@ std::string orDefault(const std::string& value, std::string fallback) {
   return value.empty() ? fallback : value;
 }
 
+bool isSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+// Without a display SDL falls back to a video driver that shows nothing, and the game
+// would run unseen until killed. A driver the user chose (SDL_VIDEODRIVER) is kept.
+int refuseWithoutDisplay() {
+  std::fprintf(stderr, "moxelund: no display to open a window on; use --headless to run without one\n");
+  return 1;
+}
+
+bool isInvisibleDriver(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 }  // namespace
 
 int runWindowed(const DesktopOptions& options) {
+  bool chosenDriver = isSet("SDL_VIDEODRIVER");
+#if defined(__linux__)
+  if (!chosenDriver && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) return refuseWithoutDisplay();
+#endif
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     engine::logError("window: cannot start SDL video: %s", SDL_GetError());
     return 1;
+  }
+  if (!chosenDriver && isInvisibleDriver(SDL_GetCurrentVideoDriver())) {
+    SDL_Quit();
+    return refuseWithoutDisplay();
   }
   std::unique_ptr<SDL_Window, WindowDeleter> window(
       SDL_CreateWindow("Moxelund", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
@@ -151,7 +175,7 @@ int runWindowed(const DesktopOptions& options) {
       return engine::SdlMixerAudioEngine::create(e.files(), &e.trace());
     };
     o.capture = [](engine::Engine& e) -> std::unique_ptr<engine::ScreenCapture> {
-      return std::make_unique<engine::SdlScreenCapture>(e.files(), e.mainQueue(), &e.trace());
+      return std::make_unique<engine::SdlScreenCapture>(e.files(), e.mainQueue(), &e.trace(), &e.workers());
     };
     engine::DesktopPlatform* platform = nullptr;
     o.platform = [&platform](engine::Engine& e) -> std::unique_ptr<engine::Platform> {
@@ -159,21 +183,18 @@ int runWindowed(const DesktopOptions& options) {
       platform = p.get();
       return p;
     };
-    bool online = !options.contentServer.empty();
-    o.http = [online](engine::Engine& e) -> std::unique_ptr<engine::HttpClient> {
-      if (online) return std::make_unique<engine::CurlHttpClient>(e.mainQueue(), &e.trace());
-      return std::make_unique<engine::OfflineHttpClient>(e.mainQueue(), &e.trace());
+    o.http = [](engine::Engine& e) {
+      return std::make_unique<engine::CurlHttpClient>(e.mainQueue(), &e.trace());
     };
-    o.downloader = [online](engine::Engine& e) -> std::unique_ptr<engine::Downloader> {
-      if (online) return std::make_unique<engine::CurlDownloader>(e.files(), e.mainQueue(), &e.trace());
-      return std::make_unique<engine::OfflineDownloader>(e.mainQueue(), &e.trace());
+    o.downloader = [](engine::Engine& e) {
+      return std::make_unique<engine::CurlDownloader>(e.files(), e.mainQueue(), &e.trace());
     };
     int pixelsW = kWindowWidth, pixelsH = kWindowHeight;
     SDL_GetWindowSizeInPixels(sdlWindow, &pixelsW, &pixelsH);
     o.frameSize = engine::Size(float(pixelsW), float(pixelsH));
 
-    engine::Engine engine(std::move(o));
-    desktop::TraceOutput traceOutput(engine.trace());
+    // The trace is open before the engine starts, so an error of its start is in it too.
+    desktop::TraceOutput traceOutput;
     if (!options.trace.empty()) {
       std::string error;
       if (!traceOutput.open(options.trace, error)) {
@@ -181,6 +202,12 @@ int runWindowed(const DesktopOptions& options) {
         exitCode = 2;
       }
     }
+    engine::Engine engine(std::move(o));
+    traceOutput.attach(engine.trace());
+    struct Detach {
+      desktop::TraceOutput& output;
+      ~Detach() { output.detach(); }
+    } detachBeforeTheEngine{traceOutput};
     if (!backend) exitCode = 1;
     if (options.seed) engine::seedRandom(*options.seed);
     engine.context().contentServer = options.contentServer;

@@ -67,6 +67,21 @@ TEST_F(NodePathTest, PathsThatFindNothingGiveNull) {
   EXPECT_EQ(desktop::resolveNodePath(nullptr, "a"), nullptr);
 }
 
+// ">name" takes only a direct child of the previous name; first in the path, a direct
+// child of the root layer (the back-most child of the start).
+TEST_F(NodePathTest, DirectChildNamesSkipDeeperNamesakes) {
+  engine::Node* backKnife = named("knife");
+  back->addChild(backKnife);
+  EXPECT_EQ(desktop::resolveNodePath(scene, ">knife"), backKnife);  // not front's knife
+  EXPECT_EQ(desktop::resolveNodePath(scene, ">a"), backA);
+  EXPECT_EQ(desktop::resolveNodePath(scene, "mid/>a"), midA);
+  EXPECT_EQ(desktop::resolveNodePath(scene, "mid/>knife"), nullptr);  // a grandchild of mid
+  EXPECT_EQ(desktop::resolveNodePath(scene, "mid/>a/>knife"), midKnife);
+  EXPECT_EQ(desktop::resolveNodePath(scene, ">front"), nullptr);  // beside the root layer, not in it
+  EXPECT_EQ(desktop::resolveNodePath(scene, ">"), nullptr);
+  EXPECT_EQ(desktop::resolveNodePath(named("empty"), ">a"), nullptr);
+}
+
 TEST_F(NodePathTest, AimIsTheCentreOfTheWorldBoundingBox) {
   // mid is moved and scaled; its child a sits off-centre with a 40x20 content box, rotated 90°.
   mid->setPosition(100, 50);

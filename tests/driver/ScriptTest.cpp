@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "hosts/desktop/Script.h"
@@ -104,6 +106,11 @@ TEST(Script, BadLinesNameTheFileAndLine) {
       {"tap 1,2,3", "not a point"},
       {"tap a//b", "empty name"},
       {"tap /a", "empty name"},
+      {"tap a/>", "empty name"},
+      {"tap >", "empty name"},
+      {"include", "usage: include FILE"},
+      {"include a b", "usage: include FILE"},
+      {"include missing.txt", "dir/missing.txt: cannot read"},
       {"up a b", "usage: up"},
       {"drag a", "usage: drag"},
       {"drag a b steps 0", "not a positive whole number"},
@@ -124,6 +131,30 @@ TEST(Script, BadLinesNameTheFileAndLine) {
     EXPECT_EQ(error.rfind("dir/play.txt:3: ", 0), 0u) << c.line << " -> " << error;
     EXPECT_NE(error.find(c.mentions), std::string::npos) << c.line << " -> " << error;
   }
+}
+
+// An include plays the other file's commands in its place, found beside the including
+// file; a failing line names the included file and its own line; a cycle is refused.
+TEST(Script, IncludedCommandsKeepTheirOwnFileAndLine) {
+  std::string dir = ::testing::TempDir() + "script-include/";
+  std::filesystem::create_directories(dir + "steps");
+  auto write = [&](const std::string& name, const std::string& text) { std::ofstream(dir + name) << text; };
+  write("steps/start.txt", "# the start\nwait 1\ntap >btn0\n");
+  write("steps/bad.txt", "wait 1\njump\n");
+  write("steps/loop.txt", "wait 1\ninclude loop.txt\n");
+  write("main.txt", "wait 0.5\ninclude steps/start.txt\nkey back\n");
+  desktop::Script script;
+  std::string error;
+  ASSERT_TRUE(desktop::loadScript(dir + "main.txt", script, error)) << error;
+  ASSERT_EQ(script.commands.size(), 4u);
+  EXPECT_EQ(script.commands[1].where(), dir + "steps/start.txt:2");
+  EXPECT_EQ(script.commands[2].from.path, ">btn0");
+  EXPECT_EQ(script.commands[3].where(), dir + "main.txt:3");
+
+  EXPECT_FALSE(desktop::parseScript("include steps/bad.txt\n", dir + "x.txt", script, error));
+  EXPECT_EQ(error.rfind(dir + "steps/bad.txt:2: unknown command", 0), 0u) << error;
+  EXPECT_FALSE(desktop::parseScript("include steps/loop.txt\n", dir + "x.txt", script, error));
+  EXPECT_NE(error.find("includes itself"), std::string::npos) << error;
 }
 
 TEST(Script, MissingFileIsAnErrorNamingIt) {

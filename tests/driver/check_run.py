@@ -2,16 +2,18 @@
 
 usage: check_run.py [--expect-fail] [--stderr-has TEXT]... [--trace FILE]
                     [--expect-event KIND[:TEXT]]... [--clock-checks]
-                    [--slow-server SECONDS] -- COMMAND...
+                    [--slow-server SECONDS] [--write-file PATH TEXT]... -- COMMAND...
 Every line of the trace must be one JSON object with a numeric "t" that never
 decreases and sits on a frame of 1/30 s, and a string "ev".
 --slow-server starts a loopback HTTP server that answers each GET after SECONDS and
 puts its URL in place of @SERVER@ in COMMAND; the simulated time of every reply must
 then stay within the real time the run took (the driver paces its clock to real time
-while a request is in flight).
+while a request is in flight). --write-file writes TEXT to PATH before the run (a corrupt
+settings file, say). The trace must hold exactly one exit event, its last line.
 """
 import http.server
 import json
+import os
 import subprocess
 import sys
 import threading
@@ -112,6 +114,13 @@ def main(argv):
         server, url = start_slow_server(slow)
         command = [arg.replace("@SERVER@", url) for arg in command]
 
+    for i, o in enumerate(options):
+        if o == "--write-file":
+            path, text = options[i + 1], options[i + 2]
+            os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
+            with open(path, "w") as f:
+                f.write(text)
+
     started = time.monotonic()
     run = subprocess.run(command, capture_output=True, text=True, timeout=120)
     wall = time.monotonic() - started
@@ -127,6 +136,9 @@ def main(argv):
         events = read_trace(trace)
         if not events or events[-1]["ev"] != "exit":
             fail("the trace does not end with an exit event")
+        exits = of(events, "exit")
+        if len(exits) != 1:
+            fail(f"{len(exits)} exit events, expected one")
         if events[-1]["code"] != run.returncode:
             fail(f"exit event code {events[-1]['code']} but status {run.returncode}")
         for spec in expected:

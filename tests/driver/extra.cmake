@@ -43,6 +43,13 @@ mox_driver_test(missing_node missing_node.txt --expect-fail --stderr-has "missin
 mox_driver_test(error_passes logs_error.txt --expect-event "error:broken")
 mox_driver_test(strict_fails_on_error logs_error.txt --expect-fail --stderr-has "--strict"
   DRIVER_ARGS --strict)
+# Bad outside input is an error line but does not fail a strict run; the settings file is
+# read before the game starts, and its error is in the trace all the same.
+mox_driver_test(strict_passes_bad_settings - --expect-event "error:settings file"
+  --write-file ${MOX_DRIVER_RUNS}/strict_passes_bad_settings-data/settings.json "{not json"
+  DRIVER_ARGS --strict --duration 0.5)
+mox_driver_test(strict_passes_bad_host_message host_bad.txt --expect-event "error:host message"
+  DRIVER_ARGS --strict)
 mox_driver_test(duration_without_script - --expect-event "exit:\"t\":1.0,"
   DRIVER_ARGS --duration 1)
 

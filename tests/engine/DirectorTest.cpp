@@ -112,8 +112,10 @@ TEST_F(WideFrame, TouchesReachListenersInDesignPoints) {
   EXPECT_NEAR(start.y, 0, 1e-3);
   auto lines = linesOf("touch");
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_NE(lines[2].find("\"phase\":\"up\",\"x\":480,\"y\":320,\"accepted\":true"), std::string::npos)
-      << lines[2];
+  EXPECT_NE(lines[2].find("\"phase\":\"up\",\"x\":480,\"y\":320}"), std::string::npos) << lines[2];
+  auto results = linesOf("touch_result");
+  ASSERT_EQ(results.size(), 3u);
+  EXPECT_NE(results[2].find("\"phase\":\"up\",\"accepted\":true"), std::string::npos) << results[2];
 }
 
 // Records what the director asks of a backend.

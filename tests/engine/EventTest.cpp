@@ -67,9 +67,29 @@ TEST_F(Events, UnclaimedTouchGetsNoMoveOrRelease) {
   listenOn(child(1), "front", false);
   gesture();
   EXPECT_EQ(log, (Log{"front:down", "back:down"}));
-  auto touches = linesOf("touch");
+  auto touches = linesOf("touch_result");
   ASSERT_EQ(touches.size(), 3u);
   for (const auto& line : touches) EXPECT_NE(line.find("\"accepted\":false"), std::string::npos) << line;
+}
+
+// The trace reads in causal order: the touch as delivered, what its handler wrote, then
+// the result. A handler that claims the touch and removes every listener (a scene change)
+// still claimed it.
+TEST_F(Events, TouchIsTracedBeforeItsEffectsAndAClaimCountsAfterTheListenerGoes) {
+  auto* l = EventListenerTouchOneByOne::create();
+  l->onTouchBegan = [this](Touch*, Event*) {
+    engine_.trace().emit("effect", {{"file", "selection.mp3"}});
+    dispatcher().removeAllEventListeners();
+    return true;
+  };
+  dispatcher().addEventListenerWithSceneGraphPriority(l, child());
+  events.clear();
+  touch(TouchPhase::Began, 10, 10);
+  std::vector<std::string> kinds;
+  for (const auto& e : events) kinds.push_back(e.kind);
+  EXPECT_EQ(kinds, (Log{"touch", "effect", "touch_result"}));
+  EXPECT_NE(events.back().line.find("\"phase\":\"down\",\"accepted\":true"), std::string::npos)
+      << events.back().line;
 }
 
 TEST_F(Events, OrderFollowsDrawOrderGlobalZAndFixedPriorities) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/render/Renderer.h"
 #include "engine/scene/ParticleSystem.h"
 #include "tests/engine/NodeTestFixture.h"
@@ -149,6 +151,19 @@ TEST_F(Particles, MalformedFilesLogTheFileAndPlaceAndGiveAHarmlessEmptySystem) {
       plist("<key>maxParticles</key><integer>999999999</integer>"), "huge.plist");
   EXPECT_EQ(huge->getConfig().maxParticles, 10000);
   EXPECT_EQ(errors.size(), 1u);
+
+  // An image name outside the asset folders is dropped with an error naming the file.
+  for (const char* name : {"../../../../etc/passwd", "/etc/passwd"}) {
+    errors.clear();
+    std::string text = plist();
+    text.replace(text.find("spark &amp; glow.png"), std::strlen("spark &amp; glow.png"), name);
+    auto* hostile = ParticleSystemQuad::createWithString(text, "particles/hostile.plist");
+    ASSERT_NE(hostile, nullptr);
+    EXPECT_EQ(hostile->getConfig().textureFileName, "");
+    ASSERT_EQ(errors.size(), 1u) << name;
+    EXPECT_NE(errors[0].find("particles/hostile.plist"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(name), std::string::npos) << errors[0];
+  }
 
   errors.clear();
   auto* missing = ParticleSystemQuad::create("particles/none.plist");

@@ -176,6 +176,48 @@ TEST_F(SceneFileTest, MalformedFilesLogOneErrorAndGiveNull) {
   }
 }
 
+// Names that would leave the asset folders ("..", absolute) are errors naming the scene
+// file and the place; what they point at is never opened (nor quoted).
+TEST_F(SceneFileTest, AssetNamesOutsideTheAssetFoldersAreRefused) {
+  const std::string secret = dir_ + "-secret.csb";
+  std::ofstream(secret) << "root:x:0:0:secret";
+  const std::string outside = "../" + std::filesystem::path(secret).filename().string();
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {R"({"kind": "sprite", "name": "s", "image": ")" + outside + R"("})", "root \"s\": \"image\""},
+      {R"({"kind": "sprite", "name": "s", "image": "misc/../../x.png"})", "\"image\""},
+      {R"({"kind": "sprite", "name": "s", "image": "/etc/passwd"})", "\"image\""},
+      {R"({"kind": "button", "name": "b", "image": "a.png", "pressed": "/etc/passwd"})", "\"pressed\""},
+      {R"({"kind": "node", "children": [{"kind": "file", "name": "f", "file": ")" + outside + R"("}]})",
+       "root/children[0] \"f\": \"file\""},
+      {R"({"kind": "particle", "name": "p", "file": "/etc/passwd"})", "\"file\""},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].first);
+    const std::string name = "scenes/hostile" + std::to_string(i) + ".csb";
+    write(name, scene(cases[i].first));
+    errors_.clear();
+    EXPECT_EQ(SceneReader::createNode(name), nullptr);
+    ASSERT_EQ(errors_.size(), 1u) << errorsText();
+    EXPECT_TRUE(errorMentions("scene file \"" + name + "\"", cases[i].second)) << errorsText();
+    EXPECT_FALSE(errorMentions("secret")) << errorsText();
+  }
+  // A texture key frame as well.
+  write(
+      "scenes/track.csb",
+      scene(
+          R"({"kind": "sprite", "name": "s", "image": "a.png"})",
+          R"({"tracks": [{"node": "s", "property": "texture", "frames": [{"frame": 0, "value": "../../a.png"}]}]})"));
+  errors_.clear();
+  EXPECT_EQ(SceneReader::createTimeline("scenes/track.csb"), nullptr);
+  EXPECT_TRUE(errorMentions("scene file \"scenes/track.csb\"", "timeline/tracks[0]/frames[0]"))
+      << errorsText();
+  // Looking a name with ".." up directly is refused too.
+  errors_.clear();
+  EXPECT_EQ(files_.fullPathForFilename(outside), "");
+  EXPECT_TRUE(errorMentions(outside, "leaves the asset folders")) << errorsText();
+  std::filesystem::remove(secret);
+}
+
 TEST_F(SceneFileTest, MissingFilesAreNamed) {
   EXPECT_EQ(SceneReader::createNode("nope.csb"), nullptr);
   EXPECT_EQ(SceneReader::createTimeline("nope.csb"), nullptr);

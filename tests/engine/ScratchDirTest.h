@@ -21,7 +21,7 @@ class ScratchDirTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
     sink_ = engine::addLogSink([this](engine::LogLevel level, const std::string& text) {
-      if (level == engine::LogLevel::Error) errors_.push_back(text);
+      if (engine::isError(level)) errors_.push_back(text);
     });
   }
   void TearDown() override {

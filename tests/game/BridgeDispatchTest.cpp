@@ -20,7 +20,7 @@ class BridgeDispatch : public BridgeTest {
   void SetUp() override {
     BridgeTest::SetUp();
     sink = engine::addLogSink([this](engine::LogLevel level, const std::string& text) {
-      (level == engine::LogLevel::Error ? errors : lines).push_back(text);
+      (engine::isError(level) ? errors : lines).push_back(text);
     });
     engine::setLogToStderr(false);
   }

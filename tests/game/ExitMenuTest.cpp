@@ -266,7 +266,8 @@ TEST_P(PlainFallback, WithoutAUsableExitImageThePlainLayoutIsUsed) {
   prepareWide(c.imagePath);
   if (!c.online) world().context().contentServer.clear();
   build();
-  if (c.online) answerExitFile(c.status);
+  // Without a content server the request still goes out, and fails as with no network.
+  answerExitFile(c.online ? c.status : 0);
   ASSERT_NE(dialog_->getRoot(), nullptr);
   EXPECT_FALSE(dialog_->isWideLayout());
   EXPECT_FALSE(dialog_->isBusy());  // answers at once

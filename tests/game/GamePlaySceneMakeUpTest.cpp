@@ -97,7 +97,7 @@ TEST_F(MakeUp, PagesWrapAndCategoriesKeepThePage) {
   EXPECT_EQ(level->getItemGrid().getCategory(), 1);
   EXPECT_EQ(shownItems(), (std::vector<int>{8, 9, 10, 11}));
   EXPECT_EQ(level->getLenz()->getPosition(), level->getLenzRest());
-  EXPECT_EQ(traceWith({"\"touch\"", "\"down\"", "\"accepted\":false"}).size(), 6u);
+  EXPECT_EQ(traceWith({"\"touch_result\"", "\"down\"", "\"accepted\":false"}).size(), 6u);
 }
 
 TEST_F(MakeUp, CategoryStopsEffectsAndSoundsAPageFlipOnlyStops) {

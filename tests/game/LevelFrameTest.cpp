@@ -63,7 +63,7 @@ TEST_F(LevelFrame, RefusedTouchGetsNoMoveOrRelease) {
   engine::Vec2 trailBefore = level()->getFingerTrail()->getPosition();
 
   down(level()->getNextButton()->getPosition());
-  EXPECT_EQ(traceWith({"\"touch\"", "\"down\"", "\"accepted\":false"}).size(), 1u);
+  EXPECT_EQ(traceWith({"\"touch_result\"", "\"down\"", "\"accepted\":false"}).size(), 1u);
   store().setBoolForKey(game::keys::kTouchState, true);
   move({100, 100});
   up({100, 100});

@@ -108,7 +108,7 @@ class ShellWorld : public testing::Test {
     for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"})
       engine_->files().addSearchPath(path);
     logSink_ = engine::addLogSink([this](engine::LogLevel level, const std::string& text) {
-      (level == engine::LogLevel::Error ? errors_ : logs_).push_back(text);
+      (engine::isError(level) ? errors_ : logs_).push_back(text);
     });
     engine::setLogToStderr(false);
     game::Promotion::resetInstance();

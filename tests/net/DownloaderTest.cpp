@@ -53,7 +53,7 @@ class DownloaderTest : public ::testing::Test {
       if (kind == "download") lines_.push_back(line);
     });
     sink_ = engine::addLogSink([this](engine::LogLevel level, const std::string& text) {
-      if (level == engine::LogLevel::Error) errors_.push_back(text);
+      if (engine::isError(level)) errors_.push_back(text);
     });
   }
   void TearDown() override {

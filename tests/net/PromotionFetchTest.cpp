@@ -96,7 +96,7 @@ class PromotionFetch : public testing::Test {
     server_ = std::make_unique<ContentServer>(root_);
     ASSERT_TRUE(server_->running()) << "the content server did not start";
     sink_ = engine::addLogSink([this](engine::LogLevel level, const std::string& text) {
-      if (level == engine::LogLevel::Error) errors_.push_back(text);
+      if (engine::isError(level)) errors_.push_back(text);
     });
     engine::setLogToStderr(false);
     game::Promotion::resetInstance();
@@ -365,13 +365,18 @@ TEST_F(PromotionFetch, DownloadsThatAreNotUsableImagesFail) {
   EXPECT_TRUE(store().getBoolForKey(keys::kDownloadExitImageComplete));
 }
 
-TEST_F(PromotionFetch, WithoutAContentServerEveryRequestFailsAtOnce) {
+// Without a content server both requests still go out through the HTTP client and fail
+// there, as on a device without network; the fetcher takes the dead-server path.
+TEST_F(PromotionFetch, WithoutAContentServerEveryRequestGoesOutAndFails) {
   startWorld(false);
   store().setStringForKey(keys::kRulesMetaResponce, "kept");
+  store().setBoolForKey(keys::kLoadingImages, true);
   promotion().callForLinks();
+  EXPECT_EQ(countNet("http_request", "\"url\":\"/vostrel_extra/universal/"), 2);
+  ASSERT_TRUE(pump([&] { return countNet("http", "\"ok\":false") == 2; }));
   EXPECT_FALSE(store().getBoolForKey(keys::kLoadingImages, true));
   EXPECT_EQ(store().getStringForKey(keys::kRulesMetaResponce), "kept");
-  EXPECT_TRUE(net_.empty());
+  EXPECT_EQ(net_.size(), 4u);  // no downloads
 }
 
 TEST_F(PromotionFetch, ExitMenuShowsTheFetchedAppsInTheWideLayout) {

@@ -307,7 +307,7 @@ def draw(root):
         if step["text"]:
             out.append(text(fx + indent + 24, fy + 30, step["text"], 11, fill="#333"))
         fy += h
-    out.append(text(fx, fy + 16, "Worker threads (HTTP, downloads) only post to the main-thread queue.", 11))
+    out.append(text(fx, fy + 16, "Worker threads (curl transfers, the engine's WorkerPool) never touch game state.", 11))
     width = fx + fw + 20
     height = max(height_layers, fy + 30)
     head = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d" '

@@ -9,7 +9,8 @@
 // then the story (every level scenario chained, no drawing: simulated seconds per wall
 // second, peak resident memory of the process that ran it) and the synthetic frame of
 // 400 rotated sprites. Figures are medians over several runs with [min–max].
-// and the PNG decoders on every image of the asset set (libspng, SDL_image with libpng).
+// and the PNG decoders on every image of the asset set (SDL_image with libpng, libspng,
+// our decoder with libdeflate, which is the engine's).
 //   bench_game_scenes [--runs N] [--workers N]   the table (--workers 0: no worker threads)
 //   bench_game_scenes --story [L]                one story run of L loops (default 1)
 #include <sys/resource.h>
@@ -407,6 +408,8 @@ int main(int argc, char** argv) {
               cell(measureDecoder(engine::decodeImageWithSdl, images)).c_str());
   if (engine::haveSpngDecoder())
     std::printf(", libspng %s", cell(measureDecoder(engine::decodeImageWithSpng, images)).c_str());
+  if (engine::haveDeflateDecoder())
+    std::printf(", ours with libdeflate %s", cell(measureDecoder(engine::decodeImage, images)).c_str());
   std::printf("\n");
   return 0;
 }

@@ -39,6 +39,11 @@ int paeth(int a, int b, int c) {
   return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
+// line[i] += above[i]: the rows never overlap, which lets the compiler use vector adds.
+void addRow(unsigned char* __restrict line, const unsigned char* __restrict above, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) line[i] = (unsigned char)(line[i] + above[i]);
+}
+
 // Undoes the row filters in place; false on an unknown filter type.
 bool unfilter(unsigned char* raw, std::size_t rowBytes, int height, int bpp) {
   unsigned char* previous = nullptr;
@@ -54,8 +59,7 @@ bool unfilter(unsigned char* raw, std::size_t rowBytes, int height, int bpp) {
           line[i] = (unsigned char)(line[i] + line[i - bpp]);
         break;
       case 2:
-        if (previous)
-          for (std::size_t i = 0; i < rowBytes; ++i) line[i] = (unsigned char)(line[i] + previous[i]);
+        if (previous) addRow(line, previous, rowBytes);
         break;
       case 3:
         for (std::size_t i = 0; i < rowBytes; ++i) {
@@ -173,6 +177,15 @@ DecodedImagePtr decodePngWithDeflate(const std::string& fullPath, std::string& e
   auto image = std::make_shared<DecodedImage>();
   image->width = int(width);
   image->height = int(height);
+  if (colourType == 6) {
+    // RGBA already: close up the filter bytes in place and keep the buffer.
+    for (std::uint32_t y = 0; y < height; ++y)
+      std::memmove(raw.data() + std::size_t(y) * rowBytes, raw.data() + std::size_t(y) * (rowBytes + 1) + 1,
+                   rowBytes);
+    raw.resize(rowBytes * height);
+    image->rgba = std::move(raw);
+    return image;
+  }
   image->rgba.resize(std::size_t(width) * height * 4);
   unsigned char* out = image->rgba.data();
   // A colour key (tRNS of a grey or RGB image) makes that one value transparent.
@@ -182,10 +195,6 @@ DecodedImagePtr decodePngWithDeflate(const std::string& fullPath, std::string& e
     const unsigned char* p = raw.data() + std::size_t(y) * (rowBytes + 1) + 1;
     for (std::uint32_t x = 0; x < width; ++x, out += 4) {
       switch (colourType) {
-        case 6:
-          std::memcpy(out, p, 4);
-          p += 4;
-          break;
         case 2:
           out[0] = p[0], out[1] = p[1], out[2] = p[2];
           out[3] = keyed && p[0] == transparency[1] && p[1] == transparency[3] && p[2] == transparency[5]

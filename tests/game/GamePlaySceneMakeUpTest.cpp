@@ -168,6 +168,22 @@ TEST_F(MakeUp, SpokenCommentReplacesThePendingExpressionNumber) {
   EXPECT_NE(last.find("expressions/" + std::to_string(comment) + ".mp3"), std::string::npos) << last;
 }
 
+// An expression number drawn in the 0.2 s between an arrival and its spoken comment does
+// not change the comment: it plays the line picked at the arrival (0 to 6), never a
+// missing "makeup/speaking/7.mp3" and up (the storm found those).
+TEST_F(MakeUp, ExpressionDrawnBeforeTheCommentPlaysLeavesTheComment) {
+  Level* level = playLevel();
+  runSince(11.85 - kFlight);
+  openCategory(3);
+  tapSlot(0);
+  runSince(11.96);  // arrived; the expression loop draws at 12 s, the comment plays at 12.1 s
+  int picked = level->getRandomNumber();
+  ASSERT_LT(picked, 7);
+  runSince(12.5);
+  EXPECT_EQ(traceWith({"\"effect\"", "\"file\":\"makeup/speaking/"}).size(), 1u);
+  EXPECT_EQ(effectsNamed("makeup/speaking/" + std::to_string(picked) + ".mp3"), 1);
+}
+
 TEST_F(MakeUp, EyesFollowTheFingerAndComeBack) {
   Level* level = playLevel();
   engine::Vec2 rest = level->getLenzRest();

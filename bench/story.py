@@ -48,8 +48,8 @@ def main():
             simulated, wall, peak = one_run(driver, work)
             rates.append(simulated / wall)
             peaks.append(peak)
-    print("story (%.0f simulated s, %d runs): %.0f [%.0f-%.0f] simulated s per wall s, "
-          "peak resident memory %.0f [%.0f-%.0f] MB" %
+    print("story through the driver (story.txt as its test plays it, shots drawn; %.0f simulated s, %d runs): "
+          "%.0f [%.0f-%.0f] simulated s per wall s, peak resident memory %.0f [%.0f-%.0f] MB" %
           (simulated, runs, statistics.median(rates), min(rates), max(rates), statistics.median(peaks),
            min(peaks), max(peaks)))
 

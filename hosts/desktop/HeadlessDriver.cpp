@@ -11,8 +11,6 @@
 #include "engine/core/Trace.h"
 #include "engine/director/Director.h"
 #include "engine/render/SoftwareRenderBackend.h"
-#include "engine/services/CurlDownloader.h"
-#include "engine/services/CurlHttpClient.h"
 #include "engine/services/DesktopPlatform.h"
 #include "engine/services/FileKeyValueStore.h"
 #include "engine/services/FileUtils.h"
@@ -21,6 +19,7 @@
 #include "game/app/GameEntry.h"
 #include "hosts/desktop/DesktopOptions.h"
 #include "hosts/desktop/DriverTestApp.h"
+#include "hosts/desktop/NetworkBackends.h"
 #include "hosts/desktop/Script.h"
 #include "hosts/desktop/ScriptPlayer.h"
 #include "hosts/desktop/SimulatedHost.h"
@@ -45,12 +44,8 @@ engine::Engine::Options headlessEngineOptions(const DesktopOptions& o, int& exit
   e.audio = [](engine::Engine& en) {
     return std::make_unique<engine::RecordingAudioEngine>(&en.files(), &en.trace());
   };
-  e.http = [](engine::Engine& en) {
-    return std::make_unique<engine::CurlHttpClient>(en.mainQueue(), &en.trace());
-  };
-  e.downloader = [](engine::Engine& en) {
-    return std::make_unique<engine::CurlDownloader>(en.files(), en.mainQueue(), &en.trace());
-  };
+  e.http = [](engine::Engine& en) { return createOnlineHttpClient(en); };
+  e.downloader = [](engine::Engine& en) { return createOnlineDownloader(en); };
   e.capture = [](engine::Engine& en) {
     return std::make_unique<engine::SdlScreenCapture>(en.files(), en.mainQueue(), &en.trace(), &en.workers());
   };

@@ -29,13 +29,14 @@ struct Sheet {
   const char* name;
   std::string script;  // text
   long seed;
+  std::string file;  // where the script's include lines are found from
 };
 
 std::string source(const std::string& relative) { return std::string(MOX_SOURCE_DIR) + "/" + relative; }
 
 std::vector<Sheet> sheets() {
   std::vector<Sheet> out;
-  out.push_back({"shell", bench::readFile(source("tools/tour/shell.txt")), 1});
+  out.push_back({"shell", bench::readFile(source("tools/tour/shell.txt")), 1, source("tools/tour/shell.txt")});
   const char* buttons[] = {"Button_0", "Button_1", "Button_2", "Button_3", "Button_4",
                            "Button_5", "Button_6", "Button_7", "Button_8", "Button_9"};
   const char* classes[] = {"GamePlaySceneSecond",  "GamePlaySceneFirst",   "GamePlaySceneThird",
@@ -49,14 +50,15 @@ std::vector<Sheet> sheets() {
     std::string text = tour;
     for (std::size_t at; (at = text.find("@BUTTON@")) != std::string::npos;) text.replace(at, 8, buttons[i]);
     for (std::size_t at; (at = text.find("@CLASS@")) != std::string::npos;) text.replace(at, 7, classes[i]);
-    out.push_back({starts[i], text, 1});
+    out.push_back({starts[i], text, 1, source("tools/tour/level-start.txt")});
   }
   static const char* levels[] = {"level1", "office",  "finding", "spa",        "hair",
                                  "makeup", "dressup", "car",     "restaurant", "beach"};
   for (const char* level : levels) {
     std::string name = level;
     long seed = name == "makeup" || name == "dressup" || name == "beach" ? 6 : 1;
-    out.push_back({level, bench::readFile(source("tests/scenarios/" + name + ".txt")), seed});
+    std::string file = source("tests/scenarios/" + name + ".txt");
+    out.push_back({level, bench::readFile(file), seed, file});
   }
   return out;
 }
@@ -119,7 +121,7 @@ TEST_P(SoftwareMatchesSdl, OnEveryShot) {
       ++shots;
     };
     std::string error;
-    EXPECT_TRUE(world.play(sheet.script, sheet.name, onShot, error)) << error;
+    EXPECT_TRUE(world.play(sheet.script, sheet.file, onShot, error)) << error;
   }
   bench::removeTree(writable);
   EXPECT_GT(shots, 0);

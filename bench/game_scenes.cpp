@@ -11,7 +11,9 @@
 // 400 rotated sprites. Figures are medians over several runs with [min–max].
 // and the PNG decoders on every image of the asset set (SDL_image with libpng, libspng,
 // our decoder with libdeflate, which is the engine's).
-//   bench_game_scenes [--runs N] [--workers N]   the table (--workers 0: no worker threads)
+//   bench_game_scenes [--runs N] [--workers N] [--chained]
+//       the table (--workers 0: no worker threads; --chained: the story as the level
+//       scenarios one after the other, each in a fresh world, instead of story.txt)
 //   bench_game_scenes --story [L]                one story run of L loops (default 1)
 #include <sys/resource.h>
 
@@ -191,9 +193,11 @@ FrameTimes measureBusiest(const std::string& scriptPath, long seed) {
 
 // ---- the story: every level scenario in order, no drawing
 
+bool gChained = false;  // --chained: the level scenarios one after the other, each in a fresh world
+
 std::vector<std::pair<std::string, long>> storyScripts() {
   std::string story = source("tests/scenarios/story.txt");
-  if (!bench::readFile(story).empty()) return {{story, 1}};
+  if (!gChained && !bench::readFile(story).empty()) return {{story, 1}};
   std::vector<std::pair<std::string, long>> scripts;
   for (const Level& level : kLevels)
     scripts.push_back({source("tests/scenarios/") + level.scenario + ".txt", level.seed});
@@ -234,7 +238,8 @@ struct StoryTimes {
 StoryTimes measureStory(const char* self, int runs) {
   std::vector<double> rates, rss;
   for (int i = 0; i < runs; ++i) {
-    std::string command = std::string(self) + " --workers " + std::to_string(gWorkers) + " --story 1";
+    std::string command = std::string(self) + " --workers " + std::to_string(gWorkers) +
+                          (gChained ? " --chained" : "") + " --story 1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) die("cannot start the story run");
     double simulated = 0, wall = 0;
@@ -373,6 +378,7 @@ int main(int argc, char** argv) {
   int runs = 5;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--story")) return runStory(i + 1 < argc ? std::atoi(argv[i + 1]) : 1);
+    if (!std::strcmp(argv[i], "--chained")) gChained = true;
     if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
     if (!std::strcmp(argv[i], "--workers") && i + 1 < argc)
       bench::BenchWorld::setWorkerThreads(gWorkers = std::atoi(argv[++i]));

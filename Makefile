@@ -4,7 +4,11 @@ TYPE ?= RelWithDebInfo
 SANITIZE ?= 0
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build play test bench assets-check clean FORCE
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8930
+export NODE_PATH ?= /usr/share/nodejs
+
+.PHONY: all deps configure build play test bench assets-check clean FORCE web web-serve
 
 all: build
 
@@ -38,9 +42,22 @@ test: build
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 	@bench/noop-build.sh $(MAKE) --no-print-directory BUILD=$(BUILD) TYPE=$(TYPE) JOBS=$(JOBS)
+	@bench/story.py $(BUILD)
 
 assets-check: build
 	cmake --build $(BUILD) --target assets-check
+
+# The web build: the page, moxelund.js, moxelund.wasm and moxelund.data in $(WEB_BUILD)/.
+web: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target assets
+	@scripts/build-web-libs.sh $(WEB_BUILD)/deps
+	@emcmake cmake -S hosts/web -B $(WEB_BUILD)/cmake -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DMOX_WEB_DEPS=$(abspath $(WEB_BUILD))/deps/prefix -DMOX_ASSETS=$(abspath $(BUILD))/assets \
+	  -DMOX_WEB_OUT=$(abspath $(WEB_BUILD)) >/dev/null
+	@cmake --build $(WEB_BUILD)/cmake -j $(JOBS)
+
+web-serve: web
+	@python3 tests/web/serve.py --root $(WEB_BUILD) --port $(WEB_PORT) --mount /scenarios=tests/scenarios
 
 clean:
 	rm -rf $(BUILD)

@@ -15,6 +15,7 @@
 #include "engine/services/CurlWorker.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/MainThreadQueue.h"
+#include "engine/services/UrlScheme.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -82,17 +83,7 @@ void CurlDownloader::cancelAll() {
 }
 
 std::optional<std::string> CurlDownloader::resolveStoragePath(const std::string& path) const {
-  if (path.empty()) return std::nullopt;
-  std::error_code ec;
-  fs::path base = fs::weakly_canonical(fs::path(files_.getWritablePath()), ec);
-  if (ec) return std::nullopt;
-  fs::path p(path);
-  if (p.is_relative()) p = base / p;
-  p = fs::weakly_canonical(p, ec);  // resolves ".." and symbolic links of existing parts
-  if (ec || !p.has_filename()) return std::nullopt;
-  fs::path rel = p.lexically_relative(base);
-  if (rel.empty() || rel == "." || *rel.begin() == "..") return std::nullopt;
-  return p.string();
+  return files_.resolveWritablePath(path);
 }
 
 void CurlDownloader::downloadBatch(const std::vector<DownloadUnit>& units, const std::string& batchId,
@@ -105,7 +96,7 @@ void CurlDownloader::downloadBatch(const std::vector<DownloadUnit>& units, const
           "download %s (batch %s): storage path \"%s\" is not inside the writable directory %s; refused",
           unit.url.c_str(), batchId.c_str(), unit.storagePath.c_str(), files_.getWritablePath().c_str());
       fail(unit, "storage path outside the writable directory", shared);
-    } else if (!CurlWorker::isHttpUrl(unit.url)) {
+    } else if (!isHttpUrl(unit.url)) {
       logBadInput("download %s (batch %s): only http and https URLs are fetched; refused", unit.url.c_str(),
                   batchId.c_str());
       fail(unit, "only http and https URLs are fetched", shared);

@@ -5,7 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/services/CurlWorker.h"
+#include "engine/services/HttpReplyReport.h"
 #include "engine/services/MainThreadQueue.h"
+#include "engine/services/UrlScheme.h"
 
 namespace engine {
 namespace {
@@ -51,17 +53,7 @@ void CurlHttpClient::get(const std::string& url, const std::string& tag, Callbac
   auto post = [queue = &mainQueue_, trace = trace_, ticket, callback](HttpResponse response, bool badReply) {
     queue->post([trace, ticket, callback, badReply, response = std::move(response)] {
       if (!ticket->redeem()) return;  // client gone or cancelled: dropped for good
-      if (badReply) {
-        logBadInput("http: GET %s failed: %s", response.url.c_str(), response.error.c_str());
-      } else if (!response.error.empty()) {
-        log("http: GET %s failed: %s", response.url.c_str(), response.error.c_str());
-      }
-      if (trace) {
-        trace->emit("http", {{"url", response.url},
-                             {"tag", response.tag},
-                             {"status", std::int64_t(response.statusCode)},
-                             {"ok", response.succeeded}});
-      }
+      reportHttpReply(trace, response, badReply);
       if (callback) callback(response);
     });
   };
@@ -69,7 +61,7 @@ void CurlHttpClient::get(const std::string& url, const std::string& tag, Callbac
   HttpResponse failed;
   failed.url = url;
   failed.tag = tag;
-  if (!CurlWorker::isHttpUrl(url)) {
+  if (!isHttpUrl(url)) {
     // A bare path is what a run without a content server asks for: it fails here, as a
     // request fails on a device without network.
     failed.error = !url.empty() && url.front() == '/' ? "no host to ask (no network)"

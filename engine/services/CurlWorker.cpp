@@ -105,12 +105,5 @@ void CurlWorker::applyCommonOptions(CURL* easy) {
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
 }
 
-bool CurlWorker::isHttpUrl(const std::string& url) {
-  auto colon = url.find("://");
-  if (colon == std::string::npos) return false;
-  std::string scheme;
-  for (std::size_t i = 0; i < colon; ++i) scheme += char(std::tolower(static_cast<unsigned char>(url[i])));
-  return scheme == "http" || scheme == "https";
-}
 
 }  // namespace engine

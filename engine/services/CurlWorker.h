@@ -31,7 +31,6 @@ class CurlWorker {
   // Applies the settings every transfer shares: http/https only (also across
   // redirects), at most 5 redirects, no signals.
   static void applyCommonOptions(CURL* easy);
-  static bool isHttpUrl(const std::string& url);
 
  private:
   struct Transfer {

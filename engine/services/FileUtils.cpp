@@ -98,4 +98,18 @@ std::optional<std::string> FileUtils::getStringFromFile(const std::string& name)
   return text.str();
 }
 
+std::optional<std::string> FileUtils::resolveWritablePath(const std::string& path) const {
+  if (path.empty()) return std::nullopt;
+  std::error_code ec;
+  fs::path base = fs::weakly_canonical(fs::path(writable_), ec);
+  if (ec) return std::nullopt;
+  fs::path p(path);
+  if (p.is_relative()) p = base / p;
+  p = fs::weakly_canonical(p, ec);  // resolves ".." and symbolic links of existing parts
+  if (ec || !p.has_filename()) return std::nullopt;
+  fs::path rel = p.lexically_relative(base);
+  if (rel.empty() || rel == "." || *rel.begin() == "..") return std::nullopt;
+  return p.string();
+}
+
 }  // namespace engine

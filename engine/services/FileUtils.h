@@ -24,6 +24,9 @@ class FileUtils {
   std::optional<std::string> getStringFromFile(const std::string& name) const;
   const std::string& getDefaultRoot() const { return root_; }
   const std::string& getWritablePath() const { return writable_; }  // ends with '/'
+  // The absolute path of a file to write when it lies inside the writable directory
+  // (relative paths are taken from there; ".." and symbolic links are resolved first).
+  std::optional<std::string> resolveWritablePath(const std::string& path) const;
 
  private:
   std::string root_;

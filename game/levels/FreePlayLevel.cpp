@@ -307,10 +307,10 @@ void FreePlayLevel::updateTexture(int category, const std::string& image, engine
       changeTexture(skin, image);
       skin->setVisible(true);
     }
-    // The picked line is kept for the comment: the expression loop may draw a new shared
-    // number (0 to 12, most with no comment file) in the 0.2 s before it plays.
-    randomNumber_ = int(engine::rand48() % kCommentCount);
-    after(0.2f, [this, picked = randomNumber_] {
+    // The pick goes into the shared number (the next expression may play it), and the
+    // comment keeps it: the expression loop may draw again during the 0.2 s wait.
+    int picked = randomNumber_ = int(engine::rand48() % kCommentCount);
+    after(0.2f, [this, picked] {
       std::string comment = "makeup/speaking/" + std::to_string(picked) + ".mp3";
       playEffect(comment.c_str(), false);
     });

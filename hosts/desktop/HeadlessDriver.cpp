@@ -10,9 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
 #include "engine/director/Director.h"
-#include "engine/render/SdlRenderBackend.h"
-#include "engine/services/CurlDownloader.h"
-#include "engine/services/CurlHttpClient.h"
+#include "engine/render/SoftwareRenderBackend.h"
 #include "engine/services/DesktopPlatform.h"
 #include "engine/services/FileKeyValueStore.h"
 #include "engine/services/FileUtils.h"
@@ -21,6 +19,7 @@
 #include "game/app/GameEntry.h"
 #include "hosts/desktop/DesktopOptions.h"
 #include "hosts/desktop/DriverTestApp.h"
+#include "hosts/desktop/NetworkBackends.h"
 #include "hosts/desktop/Script.h"
 #include "hosts/desktop/ScriptPlayer.h"
 #include "hosts/desktop/SimulatedHost.h"
@@ -31,8 +30,8 @@ namespace {
 
 // The services of a headless world: recording audio, the settings file in the writable
 // directory, a platform that only traces links, the real HTTP client and downloader (with
-// no content server their requests fail there, as with no network), and an offscreen
-// renderer that draws only for shots and captures.
+// no content server their requests fail there, as with no network), and our software
+// renderer, which draws only for shots and captures.
 engine::Engine::Options headlessEngineOptions(const DesktopOptions& o, int& exitStatus) {
   engine::Engine::Options e;
   e.assetRoot = o.assets.empty() ? defaultAssetsDir() : o.assets;
@@ -45,12 +44,8 @@ engine::Engine::Options headlessEngineOptions(const DesktopOptions& o, int& exit
   e.audio = [](engine::Engine& en) {
     return std::make_unique<engine::RecordingAudioEngine>(&en.files(), &en.trace());
   };
-  e.http = [](engine::Engine& en) {
-    return std::make_unique<engine::CurlHttpClient>(en.mainQueue(), &en.trace());
-  };
-  e.downloader = [](engine::Engine& en) {
-    return std::make_unique<engine::CurlDownloader>(en.files(), en.mainQueue(), &en.trace());
-  };
+  e.http = [](engine::Engine& en) { return createOnlineHttpClient(en); };
+  e.downloader = [](engine::Engine& en) { return createOnlineDownloader(en); };
   e.capture = [](engine::Engine& en) {
     return std::make_unique<engine::SdlScreenCapture>(en.files(), en.mainQueue(), &en.trace(), &en.workers());
   };
@@ -66,7 +61,7 @@ engine::Engine::Options headlessEngineOptions(const DesktopOptions& o, int& exit
   };
   e.renderBackend = [](engine::Engine& en) -> std::unique_ptr<engine::RenderBackend> {
     engine::Size frame = en.options().frameSize;
-    return engine::SdlRenderBackend::createOffscreen(int(frame.width), int(frame.height));
+    return engine::SoftwareRenderBackend::create(int(frame.width), int(frame.height), &en.workers());
   };
   return e;
 }

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/KeyCode.h"
+
 namespace desktop {
 
 InputEvent InputMapping::map(const SDL_Event& event) {
@@ -53,6 +57,31 @@ InputEvent InputMapping::map(const SDL_Event& event) {
       break;
   }
   return out;
+}
+
+bool deliverToDirector(const InputEvent& in, engine::Director& director) {
+  using Kind = InputEvent::Kind;
+  engine::Vec2 point{in.x, in.y};
+  switch (in.kind) {
+    case Kind::TouchDown:
+      director.handleTouch(engine::TouchPhase::Began, 0, point);
+      return true;
+    case Kind::TouchMove:
+      director.handleTouch(engine::TouchPhase::Moved, 0, point);
+      return true;
+    case Kind::TouchUp:
+      director.handleTouch(engine::TouchPhase::Ended, 0, point);
+      return true;
+    case Kind::TouchCancel:
+      director.handleTouch(engine::TouchPhase::Cancelled, 0, point);
+      return true;
+    case Kind::Back:
+      director.handleKeyPressed(engine::KeyCode::Back);
+      director.handleKeyReleased(engine::KeyCode::Back);
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace desktop

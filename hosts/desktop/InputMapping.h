@@ -4,6 +4,10 @@
 // window quits. Touch points are view coordinates: frame pixels, origin top-left.
 union SDL_Event;
 
+namespace engine {
+class Director;
+}
+
 namespace desktop {
 
 struct InputEvent {
@@ -27,5 +31,9 @@ class InputMapping {
   bool held_ = false;
   float pixelsX_ = 1, pixelsY_ = 1;
 };
+
+// Hands a touch or the back key to the director; false for the other kinds, which the
+// host handles itself.
+bool deliverToDirector(const InputEvent& in, engine::Director& director);
 
 }  // namespace desktop

@@ -264,31 +264,16 @@ int runWindowed(const DesktopOptions& options) {
           engine.enterForeground();
         }
         desktop::InputEvent in = input.map(event);
+        if (desktop::deliverToDirector(in, director)) continue;
         using Kind = desktop::InputEvent::Kind;
         switch (in.kind) {
-          case Kind::TouchDown:
-            director.handleTouch(engine::TouchPhase::Began, 0, {in.x, in.y});
-            break;
-          case Kind::TouchMove:
-            director.handleTouch(engine::TouchPhase::Moved, 0, {in.x, in.y});
-            break;
-          case Kind::TouchUp:
-            director.handleTouch(engine::TouchPhase::Ended, 0, {in.x, in.y});
-            break;
-          case Kind::TouchCancel:
-            director.handleTouch(engine::TouchPhase::Cancelled, 0, {in.x, in.y});
-            break;
-          case Kind::Back:
-            director.handleKeyPressed(engine::KeyCode::Back);
-            director.handleKeyReleased(engine::KeyCode::Back);
-            break;
           case Kind::Quit:
             running = false;
             break;
           case Kind::Resized:
             updateGeometry();
             break;
-          case Kind::None:
+          default:
             break;
         }
       }

@@ -34,6 +34,9 @@ mox_driver_test(taps taps.txt --clock-checks
   --expect-event "host_in:returnFromAD"
   --expect-event "shot:\"ok\":true"
   --expect-event "ready:DriverTestSecondLayer"
+  --expect-before "key:back" "log:back key"
+  --expect-before "touch:\"phase\":\"up\"" "log:tapped watch"
+  --expect-before "log:tapped watch" "touch_result:\"phase\":\"up\""
   DRIVER_ARGS --seed 7 --frame 1280x720)
 mox_driver_test(until_fails until_fails.txt --expect-fail --stderr-has "until_fails.txt:4:"
   --expect-event "error:until_fails.txt:4:")

@@ -168,20 +168,28 @@ TEST_F(MakeUp, SpokenCommentReplacesThePendingExpressionNumber) {
   EXPECT_NE(last.find("expressions/" + std::to_string(comment) + ".mp3"), std::string::npos) << last;
 }
 
-// An expression number drawn in the 0.2 s between an arrival and its spoken comment does
-// not change the comment: it plays the line picked at the arrival (0 to 6), never a
-// missing "makeup/speaking/7.mp3" and up (the storm found those).
-TEST_F(MakeUp, ExpressionDrawnBeforeTheCommentPlaysLeavesTheComment) {
-  Level* level = playLevel();
-  runSince(11.85 - kFlight);
-  openCategory(3);
-  tapSlot(0);
-  runSince(11.96);  // arrived; the expression loop draws at 12 s, the comment plays at 12.1 s
-  int picked = level->getRandomNumber();
-  ASSERT_LT(picked, 7);
-  runSince(12.5);
-  EXPECT_EQ(traceWith({"\"effect\"", "\"file\":\"makeup/speaking/"}).size(), 1u);
-  EXPECT_EQ(effectsNamed("makeup/speaking/" + std::to_string(picked) + ".mp3"), 1);
+// The comment plays the number picked at the arrival (0 to 6), even when the expression
+// loop draws its own number (0 to 12) during the 0.2 s before it plays.
+TEST_F(MakeUp, SpokenCommentKeepsItsNumberWhenTheExpressionLoopDrawsInBetween) {
+  playLevel();
+  runSince(2.5);
+  std::vector<double> played = timesWith({"\"effect\"", "expressions/"});
+  ASSERT_FALSE(played.empty());
+  double firstDraw = played.front() - 2;  // draw, 2 s, play, 10 s
+  for (int cycle = 1; cycle <= 6; ++cycle) {
+    double draw = firstDraw + 12 * cycle;
+    openCategory(cycle % 4);
+    runTo(draw - kFlight - 0.1);
+    tapSlot(cycle % 4);  // arrives 0.1 s before the draw, speaks 0.1 s after it
+    runTo(draw + 0.5);
+  }
+  std::vector<std::string> comments = traceWith({"\"effect\"", "makeup/speaking/"});
+  ASSERT_EQ(comments.size(), 7u);  // the start line and six comments
+  for (const std::string& line : comments) {
+    std::size_t at = line.find("makeup/speaking/") + 16;
+    std::string name = line.substr(at, line.find('"', at) - at);
+    EXPECT_TRUE(name == "start.mp3" || (name.size() == 5 && name[0] >= '0' && name[0] <= '6')) << line;
+  }
 }
 
 TEST_F(MakeUp, EyesFollowTheFingerAndComeBack) {

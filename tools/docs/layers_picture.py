@@ -18,26 +18,28 @@ import sys
 from collections import Counter, defaultdict
 
 LAYERS = ["hosts", "game", "engine"]  # top to bottom: each may include the ones below it
-# Third-party headers and the library they belong to; SDL, curl and JNI are the
-# backend libraries the game must never see.
-LIBRARIES = [("SDL", "SDL2"), ("curl/", "libcurl"), ("jni.h", "JNI"), ("jansson.h", "Jansson")]
-BACKEND_LIBRARIES = {"SDL2", "libcurl", "JNI"}
+# Third-party headers and the library they belong to; all but Jansson are backend
+# libraries, which the game must never see.
+LIBRARIES = [("SDL", "SDL2"), ("curl/", "libcurl"), ("jni.h", "JNI"), ("spng.h", "libspng"), ("jansson.h", "Jansson")]
+BACKEND_LIBRARIES = {"SDL2", "libcurl", "JNI", "libspng"}
 # What each frame step does, keyed by the call as it stands in the code. A call not
 # listed is drawn with its name alone, so a new step shows up as soon as it exists.
 STEP_TEXT = {
     "advanceFrame": "the simulated clock moves one frame",
     "mainLoop": "the director runs the frame",
     "beginFrame": "mark the frame's start",
+    "RenderBackend::beginFrame": "clear the frame to black",
     "runPending": "deliver queued input, HTTP replies, downloads, host messages",
     "update": "advance actions and timelines, then due schedules",
     "advanceSceneChange": "advance a scene change and its fade",
     "drawFrame": "draw: every frame in a window; headless only when a capture waits",
     "visit": "walk the drawn scene into draw commands",
-    "takeSorted": "sort the commands by global z",
-    "execute": "the backend draws each command",
+    "sortFrame": "sort the frame's draws by global z",
+    "executeList": "the backend draws the sorted list",
+    "clearFrame": "empty the list, keep its memory",
     "overlay": "the fade's black overlay",
     "endFrame": "finish the frame's pixels",
-    "afterFrameDrawn": "write pending captures, queue their callbacks",
+    "afterFrameDrawn": "read pending captures' pixels; a worker writes the PNG",
     "afterDraw_": "the host's hook (a window presents)",
     "drain": "release what was autoreleased this frame",
 }
@@ -135,13 +137,18 @@ def class_bases(root):
 
 
 def definition_file(root, cls, method, bases):
-    """The .cpp that defines cls::method; else the one of the nearest base that defines
-    it; else of the first class derived from cls that does (an interface's backend)."""
+    """The .cpp that defines method for a call on cls: a derived class's override first
+    (the call dispatches to a backend), else cls's own, else its nearest base's; a class
+    that defines it inline gives its header."""
     def defining(name):
         for path in source_files(root, "engine"):
             if path.endswith(".cpp") and re.search(r"\b%s::%s\(" % (name, method), read(os.path.join(root, path))):
                 return path
         return ""
+    for name in sorted(n for n, b in bases.items() if cls in b):
+        found = defining(name)
+        if found:
+            return found
     line, seen = [cls], set()
     while line:
         name = line.pop(0)
@@ -152,14 +159,19 @@ def definition_file(root, cls, method, bases):
         if found:
             return found
         line.extend(bases.get(name, []))
-    for name in sorted(n for n, b in bases.items() if cls in b):
-        found = defining(name)
-        if found:
-            return found
     for path in source_files(root, "engine"):  # defined inline in its class
         if path.endswith(".h") and re.search(r"^\s*(class|struct)\s+%s\b[^;]*$" % cls, read(os.path.join(root, path)), re.M):
             return path
     return ""
+
+
+def closing_paren(text, open_at):
+    depth = 0
+    for i in range(open_at, len(text)):
+        depth += {"(": 1, ")": -1}.get(text[i], 0)
+        if depth == 0:
+            return i
+    return len(text)
 
 
 def is_query(call):
@@ -173,7 +185,10 @@ def calls_of(root, path, cls, func, context_types, bases):
     body = re.sub(r"//[^\n]*", "", function_body(text, cls, func))
     local = dict((n, t) for t, n in re.findall(r"(\w+)\*\s+(\w+)\s*=", body))
     calls = []
-    for m in re.finditer(r"(?:(?:context_\.)?(\w+)(?:->|\.))?(\w+)\(", body):
+    # In the order they finish, so f(g()) gives g, then f.
+    matches = sorted(re.finditer(r"(?:(?:context_\.)?(\w+)(?:->|\.))?(\w+)\(", body),
+                     key=lambda m: closing_paren(body, m.end() - 1))
+    for m in matches:
         obj, call = m.group(1), m.group(2)
         if call in KEYWORDS or is_query(call):
             continue
@@ -182,7 +197,8 @@ def calls_of(root, path, cls, func, context_types, bases):
         else:
             owner = local.get(obj) or context_types.get(obj) or members.get(obj) or (cls if not obj else obj)
             file = definition_file(root, owner, call, bases) or path
-        calls.append({"call": call, "owner": owner, "file": file, "text": STEP_TEXT.get(call, "")})
+        text = STEP_TEXT.get("%s::%s" % (owner, call), STEP_TEXT.get(call, ""))
+        calls.append({"call": call, "owner": owner, "file": file, "text": text})
     return calls
 
 
@@ -271,7 +287,7 @@ def draw(root):
         out.append(text(mid - 16, uy + uh + 28, "%s/ %s %s/" % (lower, "INCLUDES" if up else "never includes", upper),
                         11, anchor="end", fill="#b33" if up else "#555"))
     game_backends = sorted(BACKEND_LIBRARIES & {l for m in layer_mods["game"] for l in libraries.get(m, ())})
-    rule = "game/ includes no SDL, curl or JNI header" if not game_backends else \
+    rule = "game/ includes no backend header (SDL, curl, JNI, libspng)" if not game_backends else \
         "RULE BROKEN: game/ includes " + ", ".join(game_backends)
     direct = "; hosts/ include engine/ directly too" if ("hosts", "engine") in layer_edges else ""
     out.append(text(left, y - 10, rule + direct, 12, "bold", fill="#b33" if game_backends else "#222"))
@@ -291,7 +307,7 @@ def draw(root):
         if step["text"]:
             out.append(text(fx + indent + 24, fy + 30, step["text"], 11, fill="#333"))
         fy += h
-    out.append(text(fx, fy + 16, "Worker threads (HTTP, downloads) only post to the main-thread queue.", 11))
+    out.append(text(fx, fy + 16, "Worker threads (curl transfers, the engine's WorkerPool) never touch game state.", 11))
     width = fx + fw + 20
     height = max(height_layers, fy + 30)
     head = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d" '

@@ -42,6 +42,7 @@ test: build
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 	@bench/noop-build.sh $(MAKE) --no-print-directory BUILD=$(BUILD) TYPE=$(TYPE) JOBS=$(JOBS)
+	@bench/story.py $(BUILD)
 	@$(MAKE) --no-print-directory web-bench BUILD=$(BUILD) TYPE=$(TYPE) JOBS=$(JOBS)
 
 assets-check: build

@@ -7,7 +7,7 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/core/Random.h"
-#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/SoftwareRenderBackend.h"
 #include "engine/services/SdlScreenCapture.h"
 #include "game/app/GameEntry.h"
 #include "hosts/desktop/DesktopOptions.h"
@@ -34,7 +34,7 @@ BenchWorld::BenchWorld(const std::string& writable, long seed) {
   };
   o.renderBackend = [](engine::Engine& en) -> std::unique_ptr<engine::RenderBackend> {
     engine::Size frame = en.options().frameSize;
-    return engine::SdlRenderBackend::createOffscreen(int(frame.width), int(frame.height));
+    return engine::SoftwareRenderBackend::create(int(frame.width), int(frame.height), &en.workers());
   };
   engine_ = std::make_unique<engine::Engine>(std::move(o));
   output_ = std::make_unique<desktop::TraceOutput>(engine_->trace());  // log lines become trace events

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/core/Log.h"
 #include "engine/render/ImageDecoder.h"
 
 namespace engine {
@@ -125,14 +124,6 @@ bool imageSizeWithinLimits(ImageSize size, std::string& why) {
     return false;
   }
   return true;
-}
-
-bool checkImageLimits(const std::string& displayName, const std::string& fullPath) {
-  std::string why;
-  std::optional<ImageSize> size = readImageHeader(fullPath, why);
-  if (size && imageSizeWithinLimits(*size, why)) return true;
-  logError("image %s (%s) refused: %s", displayName.c_str(), fullPath.c_str(), why.c_str());
-  return false;
 }
 
 std::string checkDecodableImage(const std::string& path) {

@@ -22,10 +22,6 @@ std::optional<ImageSize> readImageHeader(const std::string& path, std::string& w
 // Whether a size lies within the limits; `why` says which limit it breaks.
 bool imageSizeWithinLimits(ImageSize size, std::string& why);
 
-// Reads the header of the image file and checks the limits; false, with an error line
-// naming the image, when the file may not be decoded.
-bool checkImageLimits(const std::string& displayName, const std::string& fullPath);
-
 // A check for downloads (DownloadUnit::check): "" when the file is an image within the
 // limits that really decodes, otherwise why it is not.
 std::string checkDecodableImage(const std::string& path);

@@ -54,16 +54,19 @@ bool decodeHex(const char* hex, std::size_t n, std::string& out) {
 
 enum class ReadResult { Ok, Missing, Unreadable, TooLarge };
 
-// Reads the file whole unless it is larger than `limit` bytes; `error` holds errno.
-ReadResult readWholeFile(const std::string& path, std::size_t limit, std::string& out, int& error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// Reads the file whole unless it is larger than `limit` bytes; `why` says why it is
+// unreadable.
+ReadResult readWholeFile(const std::string& path, std::size_t limit, std::string& out, std::string& why) {
+  // Non-blocking, so that a FIFO put in the file's place cannot stall the start.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    error = errno;
+    const int error = errno;
+    why = std::strerror(error);
     return error == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    error = S_ISDIR(info.st_mode) ? EISDIR : errno ? errno : EINVAL;
+    why = S_ISDIR(info.st_mode) ? "a directory" : "not a regular file";
     ::close(fd);
     return ReadResult::Unreadable;
   }
@@ -76,7 +79,7 @@ ReadResult readWholeFile(const std::string& path, std::size_t limit, std::string
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      error = errno;
+      why = std::strerror(errno);
       ::close(fd);
       return ReadResult::Unreadable;
     }
@@ -158,13 +161,12 @@ void FileKeyValueStore::keepAside(const char* kind, const std::string& reason) {
 }
 
 void FileKeyValueStore::load() {
-  std::string text;
-  int error = 0;
-  switch (readWholeFile(path_, kMaxFileBytes, text, error)) {
+  std::string text, why;
+  switch (readWholeFile(path_, kMaxFileBytes, text, why)) {
     case ReadResult::Missing:
       return;  // first start
     case ReadResult::Unreadable:
-      keepAside("unreadable", std::strerror(error));
+      keepAside("unreadable", why);
       return;
     case ReadResult::TooLarge:
       keepAside("corrupt", "larger than " + std::to_string(kMaxFileBytes) + " bytes");

@@ -40,7 +40,7 @@ void loadBanner::setSceneScale(engine::Node* layer) {
     float banner = float(store->getIntegerForKey(keys::kAdData, 0));
     std::optional<float> fitting = bannerSceneScale(int(banner), deviceHeight);
     if (!fitting) {
-      engine::logError(
+      engine::logBadInput(
           "stored banner height %d is outside 0..%d (the device height); the scene keeps its full height",
           int(banner), deviceHeight);
     }

@@ -108,7 +108,7 @@ bool ExitDialog::showIcons(const std::string& imagePath) {
   exitAd0_->setTexture(imagePath);
   exitAd1_->setTexture(imagePath);
   if (!exitAd0_->getTexture() || !exitAd1_->getTexture()) {
-    engine::logError("%s: icon sheet '%s' could not be loaded", who_, imagePath.c_str());
+    engine::logBadInput("%s: icon sheet '%s' could not be loaded", who_, imagePath.c_str());
     return false;
   }
   exitAd0_->setTextureRect(iconRect(0, 0));

@@ -45,8 +45,8 @@ std::optional<std::string> marketLink(std::string_view id) {
 bool openStorePage(std::string_view id, std::string_view source) {
   std::optional<std::string> link = marketLink(id);
   if (!link) {
-    engine::logError("%.*s: store identifier '%s' dropped (only letters, digits, '.' and '_' make a link)",
-                     int(source.size()), source.data(), printable(id).c_str());
+    engine::logBadInput("%.*s: store identifier '%s' dropped (only letters, digits, '.' and '_' make a link)",
+                        int(source.size()), source.data(), printable(id).c_str());
     return false;
   }
   engine::Context::current().platform->openURL(*link);

@@ -45,7 +45,7 @@ bool hit(engine::Node* node, engine::Vec2 world) {
 bool loadImage(engine::Sprite* sprite, const std::string& path, const char* what) {
   sprite->setTexture(path);
   if (sprite->getTexture()) return true;
-  engine::logError("mainAd: %s '%s' could not be loaded", what, path.c_str());
+  engine::logBadInput("mainAd: %s '%s' could not be loaded", what, path.c_str());
   return false;
 }
 
@@ -237,8 +237,9 @@ void mainAd::animateNewApps() {
                                }))));
 }
 
+// Unlike the exit menu's plain layout, the overlay's keeps the 4 s guard: busy blocks
+// everything for the first 4 s, the back key included.
 void mainAd::loadDefault2() {
-  busy_ = false;
   exit_.listenForKeys();
   exit_.loadPlain();
 }
@@ -341,6 +342,7 @@ bool mainAd::onTouchBegan(engine::Touch* touch, engine::Event*) {
 
 void mainAd::onKeyReleased(engine::KeyCode key, engine::Event*) {
   if (key != engine::KeyCode::Back && key != engine::KeyCode::Backspace) return;
+  if (busy_) return;
   if (adUp() && (adImageReady_ || thumbReady_)) {
     closeAd(false);
   } else if (policyShown_) {

@@ -307,9 +307,11 @@ void FreePlayLevel::updateTexture(int category, const std::string& image, engine
       changeTexture(skin, image);
       skin->setVisible(true);
     }
-    randomNumber_ = int(engine::rand48() % kCommentCount);
-    after(0.2f, [this] {
-      std::string comment = "makeup/speaking/" + std::to_string(randomNumber_) + ".mp3";
+    // The pick goes into the shared number (the next expression may play it), and the
+    // comment keeps it: the expression loop may draw again during the 0.2 s wait.
+    int picked = randomNumber_ = int(engine::rand48() % kCommentCount);
+    after(0.2f, [this, picked] {
+      std::string comment = "makeup/speaking/" + std::to_string(picked) + ".mp3";
       playEffect(comment.c_str(), false);
     });
     itemArrived(category);

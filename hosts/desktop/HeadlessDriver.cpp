@@ -10,7 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
 #include "engine/director/Director.h"
-#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/SoftwareRenderBackend.h"
 #include "engine/services/DesktopPlatform.h"
 #include "engine/services/FileKeyValueStore.h"
 #include "engine/services/FileUtils.h"
@@ -30,8 +30,8 @@ namespace {
 
 // The services of a headless world: recording audio, the settings file in the writable
 // directory, a platform that only traces links, the real HTTP client and downloader (with
-// no content server their requests fail there, as with no network), and an offscreen
-// renderer that draws only for shots and captures.
+// no content server their requests fail there, as with no network), and our software
+// renderer, which draws only for shots and captures.
 engine::Engine::Options headlessEngineOptions(const DesktopOptions& o, int& exitStatus) {
   engine::Engine::Options e;
   e.assetRoot = o.assets.empty() ? defaultAssetsDir() : o.assets;
@@ -61,7 +61,7 @@ engine::Engine::Options headlessEngineOptions(const DesktopOptions& o, int& exit
   };
   e.renderBackend = [](engine::Engine& en) -> std::unique_ptr<engine::RenderBackend> {
     engine::Size frame = en.options().frameSize;
-    return engine::SdlRenderBackend::createOffscreen(int(frame.width), int(frame.height));
+    return engine::SoftwareRenderBackend::create(int(frame.width), int(frame.height), &en.workers());
   };
   return e;
 }

@@ -1,6 +1,8 @@
 #include "hosts/desktop/NodePath.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/scene/Node.h"
 
@@ -12,6 +14,24 @@ engine::Node* directChild(const engine::Node& parent, const std::string& name) {
   const auto& kids = parent.getChildren();
   for (auto it = kids.rbegin(); it != kids.rend(); ++it)
     if ((*it)->getName() == name) return *it;
+  return nullptr;
+}
+
+// The shallowest node of that name under `root`, breadth-first, front-most first at
+// each depth.
+engine::Node* shallowest(engine::Node& root, const std::string& name) {
+  std::vector<engine::Node*> level{&root};
+  while (!level.empty()) {
+    std::vector<engine::Node*> next;
+    for (engine::Node* parent : level) {
+      const auto& kids = parent->getChildren();
+      for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        if ((*it)->getName() == name) return *it;
+        next.push_back(*it);
+      }
+    }
+    level = std::move(next);
+  }
   return nullptr;
 }
 
@@ -28,12 +48,14 @@ engine::Node* resolveNodePath(engine::Node* start, std::string_view path) {
     bool direct = !name.empty() && name.front() == '>';
     if (direct) name.remove_prefix(1);
     if (name.empty()) return nullptr;
-    if (direct) {
-      if (first) {
-        const auto& layers = node->getChildren();
-        node = layers.empty() ? nullptr : layers.front();
-      }
-      node = node ? directChild(*node, std::string(name)) : nullptr;
+    if (direct && first) {
+      // The scene's root layer (its back-most child) holds the scene file's root, whose
+      // direct children are the level's root buttons: the shallowest match finds them
+      // before the namesakes in a panel in front of them.
+      const auto& layers = node->getChildren();
+      node = layers.empty() ? nullptr : shallowest(*layers.front(), std::string(name));
+    } else if (direct) {
+      node = directChild(*node, std::string(name));
     } else {
       node = node->findDescendant(std::string(name));
     }

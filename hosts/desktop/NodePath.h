@@ -2,9 +2,10 @@
 // Node paths of the driver's script: "part2/knife" finds "part2" among the descendants of
 // the start node, then "knife" among the descendants of that. Each name is searched
 // depth-first, front-most child first, the order in which a touch would hit them. A name
-// written ">name" must be a direct child of the previous one; as the first name, a direct
-// child of the start's root layer (its back-most child), for names that stand at several
-// depths.
+// written ">name" must be a direct child of the previous one. As the first name it is
+// the shallowest node of that name under the start's root layer (its back-most child),
+// breadth-first: a direct child of the scene file's root there, such as a level's root
+// button, before a namesake inside a panel. For names that stand at several depths.
 #include <string_view>
 
 #include "engine/core/Math.h"

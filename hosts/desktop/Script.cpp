@@ -184,7 +184,7 @@ std::string Target::describe() const {
 
 namespace {
 
-constexpr int kMaxIncludeDepth = 16;
+constexpr std::size_t kMaxIncludeDepth = 16;
 
 std::string folderOf(const std::string& path) {
   auto slash = path.find_last_of('/');
@@ -222,8 +222,13 @@ bool parseInto(std::string_view text, const std::string& fileName, Script& scrip
       }
       std::string path(words[1]);
       if (path.front() != '/') path = folderOf(fileName) + path;
-      if (open.size() >= kMaxIncludeDepth || std::find(open.begin(), open.end(), path) != open.end()) {
+      if (std::find(open.begin(), open.end(), path) != open.end()) {
         error = where() + "include " + path + ": the file includes itself";
+        return false;
+      }
+      if (open.size() >= kMaxIncludeDepth) {
+        error =
+            where() + "include " + path + ": includes nest deeper than " + std::to_string(kMaxIncludeDepth);
         return false;
       }
       std::string included;

@@ -49,7 +49,8 @@ bool ScriptPlayer::frame() {
     return false;
   }
   engine::Context& c = engine_.context();
-  bool busy = (c.http && c.http->busy()) || (c.downloader && c.downloader->busy());
+  auto inFlight = [&c] { return (c.http && c.http->busy()) || (c.downloader && c.downloader->busy()); };
+  bool busy = inFlight();
   if (paceNetwork_ && busy && !pacing_) {
     pacing_ = true;
     wallStart_ = std::chrono::steady_clock::now();
@@ -61,7 +62,9 @@ bool ScriptPlayer::frame() {
     stopped_ = true;
     return false;
   }
-  if (pacing_) {
+  // Held back only while something is still in flight: a reply that came in this frame
+  // (an offline request fails on the next frame) costs no real time.
+  if (pacing_ && inFlight()) {
     auto ahead = std::chrono::duration<double>(engine_.now() - simStart_);
     std::this_thread::sleep_until(wallStart_ +
                                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(ahead));

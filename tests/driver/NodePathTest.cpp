@@ -67,12 +67,17 @@ TEST_F(NodePathTest, PathsThatFindNothingGiveNull) {
   EXPECT_EQ(desktop::resolveNodePath(nullptr, "a"), nullptr);
 }
 
-// ">name" takes only a direct child of the previous name; first in the path, a direct
-// child of the root layer (the back-most child of the start).
+// ">name" takes only a direct child of the previous name; first in the path, the
+// shallowest one under the root layer (the back-most child of the start).
 TEST_F(NodePathTest, DirectChildNamesSkipDeeperNamesakes) {
   engine::Node* backKnife = named("knife");
   back->addChild(backKnife);
-  EXPECT_EQ(desktop::resolveNodePath(scene, ">knife"), backKnife);  // not front's knife
+  engine::Node* panel = named("panel");
+  back->addChild(panel, 5);  // in front of the root knife, with a knife of its own
+  engine::Node* panelKnife = named("knife");
+  panel->addChild(panelKnife);
+  EXPECT_EQ(desktop::resolveNodePath(scene, "back/knife"), panelKnife);  // front-most first
+  EXPECT_EQ(desktop::resolveNodePath(scene, ">knife"), backKnife);       // the shallower one
   EXPECT_EQ(desktop::resolveNodePath(scene, ">a"), backA);
   EXPECT_EQ(desktop::resolveNodePath(scene, "mid/>a"), midA);
   EXPECT_EQ(desktop::resolveNodePath(scene, "mid/>knife"), nullptr);  // a grandchild of mid

@@ -9,7 +9,10 @@ decreases and sits on a frame of 1/30 s, and a string "ev".
 puts its URL in place of @SERVER@ in COMMAND; the simulated time of every reply must
 then stay within the real time the run took (the driver paces its clock to real time
 while a request is in flight). --write-file writes TEXT to PATH before the run (a corrupt
-settings file, say). The trace must hold exactly one exit event, its last line.
+settings file, say). The trace must hold exactly one exit event, its last line, and read in
+causal order: each touch is followed by its touch_result (same phase) before the next
+input. --expect-before A B: the first event matching A comes before the first matching B
+(each KIND[:TEXT]).
 """
 import http.server
 import json
@@ -44,6 +47,12 @@ def read_trace(path):
                 fail(f"{path}:{number}: t={t} is not on a frame")
             events.append(event)
     return events
+
+
+def first_index(events, spec):
+    kind, _, text = spec.partition(":")
+    return next((i for i, e in enumerate(events)
+                 if e["ev"] == kind and text in json.dumps(e, separators=(",", ":"))), None)
 
 
 def frames(event):
@@ -142,9 +151,19 @@ def main(argv):
         if events[-1]["code"] != run.returncode:
             fail(f"exit event code {events[-1]['code']} but status {run.returncode}")
         for spec in expected:
-            kind, _, text = spec.partition(":")
-            if not any(e["ev"] == kind and text in json.dumps(e, separators=(",", ":")) for e in events):
-                fail(f"no {kind} event containing {text!r}")
+            if first_index(events, spec) is None:
+                fail(f"no event matching {spec!r}")
+        for i, o in enumerate(options):
+            if o == "--expect-before":
+                a, b = first_index(events, options[i + 1]), first_index(events, options[i + 2])
+                if a is None or b is None or a > b:
+                    fail(f"{options[i + 1]!r} does not come before {options[i + 2]!r}")
+        inputs = [e for e in events if e["ev"] in ("touch", "touch_result", "key", "host_in")]
+        for k, e in enumerate(inputs):
+            if e["ev"] == "touch":
+                after = inputs[k + 1] if k + 1 < len(inputs) else None
+                if not after or after["ev"] != "touch_result" or after["phase"] != e["phase"]:
+                    fail(f"touch at t={e['t']} is not followed by its touch_result: {after}")
         if "--clock-checks" in options:
             clock_checks(events)
         if slow is not None:

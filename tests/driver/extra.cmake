@@ -34,6 +34,9 @@ mox_driver_test(taps taps.txt --clock-checks
   --expect-event "host_in:returnFromAD"
   --expect-event "shot:\"ok\":true"
   --expect-event "ready:DriverTestSecondLayer"
+  --expect-before "key:back" "log:back key"
+  --expect-before "touch:\"phase\":\"up\"" "log:tapped watch"
+  --expect-before "log:tapped watch" "touch_result:\"phase\":\"up\""
   DRIVER_ARGS --seed 7 --frame 1280x720)
 mox_driver_test(until_fails until_fails.txt --expect-fail --stderr-has "until_fails.txt:4:"
   --expect-event "error:until_fails.txt:4:")
@@ -61,3 +64,20 @@ mox_driver_test(network_paces_the_clock fetch.txt --slow-server 1.5
   --expect-event "http:\"ok\":true" --expect-event "log:fetched 200"
   DRIVER_ARGS --content-server @SERVER@)
 set_tests_properties(driver.network_paces_the_clock PROPERTIES LABELS "driver;net")
+
+# The storm's judgement of a run, against a stand-in driver.
+add_test(NAME driver.storm_judges
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/check_storm.py ${MOX_DRIVER_RUNS}/storm)
+set_tests_properties(driver.storm_judges PROPERTIES LABELS driver TIMEOUT 120)
+
+# The real game, in the storm's minimised run that crashed before banner heights were
+# checked and the renderer culled absurd geometry.
+add_test(NAME driver.banner_out_of_range
+  COMMAND ${MOX_CHECK_RUN} --trace ${MOX_DRIVER_RUNS}/banner_out_of_range.jsonl
+    --expect-event "error:banner height 2147483647 is outside 0..640"
+    --expect-event "ready:GamePlaySceneNinth" --expect-event "shot:\"ok\":true"
+    -- $<TARGET_FILE:moxelund_desktop> --headless --script ${MOX_DRIVER_SCRIPTS}/banner_out_of_range.txt
+    --trace ${MOX_DRIVER_RUNS}/banner_out_of_range.jsonl --writable ${MOX_DRIVER_RUNS}/banner_out_of_range-data
+    --host-banner 50
+  WORKING_DIRECTORY ${MOX_DRIVER_RUNS})
+set_tests_properties(driver.banner_out_of_range PROPERTIES LABELS driver TIMEOUT 120)

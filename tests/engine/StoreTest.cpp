@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <jansson.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,6 +94,13 @@ TEST_F(StoreTest, AnUnreadableFileIsReportedAsUnreadableAndKeptAside) {
   EXPECT_EQ(readFile(file() + ".unreadable.1/inside"), "kept");
   store.setBoolForKey("soundState", false);
   EXPECT_FALSE(FileKeyValueStore(dir_).getBoolForKey("soundState", true));
+  // A FIFO in the file's place neither blocks the start nor counts as corrupt.
+  fs::remove(file());
+  ASSERT_EQ(mkfifo(file().c_str(), 0644), 0);
+  errors_.clear();
+  FileKeyValueStore afterFifo(dir_);
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_NE(errors_[0].find(file() + " is unreadable"), std::string::npos) << errors_[0];
 }
 
 // A settings file far over any legitimate size is not loaded (nor rewritten at each

@@ -77,7 +77,7 @@ TEST_F(Ads, KnownBannerSqueezesTheSceneFromTheBottom) {
   Screen* screen = runScreen();
   std::size_t errors = 0;
   int sink = engine::addLogSink(
-      [&](engine::LogLevel level, const std::string&) { errors += level == engine::LogLevel::Error; });
+      [&](engine::LogLevel level, const std::string&) { errors += engine::isError(level); });
   for (auto [banner, scale] : cases) {
     SCOPED_TRACE(banner);
     store().setBoolForKey(game::keys::kScaleY, true);

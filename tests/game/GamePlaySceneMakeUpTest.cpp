@@ -168,6 +168,30 @@ TEST_F(MakeUp, SpokenCommentReplacesThePendingExpressionNumber) {
   EXPECT_NE(last.find("expressions/" + std::to_string(comment) + ".mp3"), std::string::npos) << last;
 }
 
+// The comment plays the number picked at the arrival (0 to 6), even when the expression
+// loop draws its own number (0 to 12) during the 0.2 s before it plays.
+TEST_F(MakeUp, SpokenCommentKeepsItsNumberWhenTheExpressionLoopDrawsInBetween) {
+  playLevel();
+  runSince(2.5);
+  std::vector<double> played = timesWith({"\"effect\"", "expressions/"});
+  ASSERT_FALSE(played.empty());
+  double firstDraw = played.front() - 2;  // draw, 2 s, play, 10 s
+  for (int cycle = 1; cycle <= 6; ++cycle) {
+    double draw = firstDraw + 12 * cycle;
+    openCategory(cycle % 4);
+    runTo(draw - kFlight - 0.1);
+    tapSlot(cycle % 4);  // arrives 0.1 s before the draw, speaks 0.1 s after it
+    runTo(draw + 0.5);
+  }
+  std::vector<std::string> comments = traceWith({"\"effect\"", "makeup/speaking/"});
+  ASSERT_EQ(comments.size(), 7u);  // the start line and six comments
+  for (const std::string& line : comments) {
+    std::size_t at = line.find("makeup/speaking/") + 16;
+    std::string name = line.substr(at, line.find('"', at) - at);
+    EXPECT_TRUE(name == "start.mp3" || (name.size() == 5 && name[0] >= '0' && name[0] <= '6')) << line;
+  }
+}
+
 TEST_F(MakeUp, EyesFollowTheFingerAndComeBack) {
   Level* level = playLevel();
   engine::Vec2 rest = level->getLenzRest();

@@ -75,9 +75,27 @@ TEST_F(Overlay, WithoutStoredRulesOnlyThePrivacyButtonShowsOnceTheGuardEnds) {
   EXPECT_FALSE(store().getBoolForKey(keys::kIsAdShowing, true));
 }
 
+// The first 4 s after building block everything, the back key too: it neither opens the
+// exit dialog nor, pressed twice, gives scene touch back before the guard ends.
+TEST_F(Overlay, TheGuardBlocksTheBackKeyForItsFourSeconds) {
+  startMenu();
+  runTo(started_ + 1.5);
+  back();
+  EXPECT_FALSE(overlay_->isShown());
+  back();
+  EXPECT_FALSE(overlay_->isShown());
+  EXPECT_TRUE(overlay_->isBusy());
+  EXPECT_FALSE(store().getBoolForKey(keys::kTouchState, true));
+  EXPECT_TRUE(traceWith({"\"ev\":\"anim\"", "\"name\":\"exitIn\""}).empty());
+  runTo(started_ + 4.1);
+  back();
+  EXPECT_TRUE(overlay_->isShown());
+}
+
 TEST_F(Overlay, BackOpensTheExitDialogAndBackAgainClosesItOnTheMainScreen) {
   startMenu();
   ASSERT_NE(overlay_->getExitRoot(), nullptr);
+  runTo(started_ + 4.1);
   back();
   EXPECT_TRUE(overlay_->isShown());
   EXPECT_FALSE(store().getBoolForKey(keys::kTouchState, true));
@@ -96,6 +114,7 @@ TEST_F(Overlay, BackOpensTheExitDialogAndBackAgainClosesItOnTheMainScreen) {
 
 TEST_F(Overlay, ExitDialogNoClosesAndYesEndsTheGame) {
   startMenu();
+  runTo(started_ + 4.1);
   back();
   tapNode(overlay_->getExitText()->getChildByName("no"));
   EXPECT_FALSE(overlay_->isShown());

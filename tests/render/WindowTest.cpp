@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -65,6 +66,18 @@ int waitExit(pid_t pid, std::chrono::seconds limit) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return -1;
+}
+
+// Asks the game to close (SIGTERM, when `terminate`) and waits for it; kills it when it
+// does not end in time. Its exit status, or -1 when it had to be killed.
+int endGame(pid_t pid, bool terminate) {
+  if (terminate) kill(pid, SIGTERM);
+  int code = waitExit(pid, std::chrono::seconds(15));
+  if (code < 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  return code;
 }
 
 bool waitFor(const std::function<bool()>& condition, std::chrono::seconds limit) {
@@ -141,17 +154,54 @@ TEST(WindowTest, OpensTakesAClickAsATouchAndClosesOnRequest) {
   ASSERT_GT(pid, 0);
   bool clicked = waitFor([&] { return readFile(trace).find("\"phase\":\"up\"") != std::string::npos; },
                          std::chrono::seconds(30));
-  kill(pid, SIGTERM);
-  int code = waitExit(pid, std::chrono::seconds(15));
-  if (code < 0) {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-  }
+  int code = endGame(pid, true);
   std::string text = readFile(trace);
   EXPECT_TRUE(clicked) << readFile(dir.file("game.log"));
   EXPECT_THAT(text, ::testing::HasSubstr("\"ev\":\"touch\",\"phase\":\"down\",\"x\":480,\"y\":320"));
   EXPECT_EQ(code, 0) << readFile(dir.file("game.log"));
   EXPECT_THAT(text, ::testing::HasSubstr("\"ev\":\"exit\",\"code\":0"));
+}
+
+// Without a display the window host says so in one line, with the way to run without
+// one, and ends with a failure status instead of running an invisible game.
+TEST(WindowTest, WithoutADisplayItSaysSoInOneLineAndFails) {
+  std::string game = std::string(MOX_BUILD_DIR) + "/moxelund";
+  TempDir dir;
+  pid_t pid = spawn({game, "--writable", dir.file("writable")},
+                    {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "LSAN_OPTIONS=detect_leaks=0"},
+                    dir.file("game.log"));
+  ASSERT_GT(pid, 0);
+  int code = endGame(pid, false);
+  std::string log = readFile(dir.file("game.log"));
+  EXPECT_GT(code, 0) << log;
+  EXPECT_THAT(log, ::testing::HasSubstr("--headless"));
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+}
+
+// Without a sound device the game plays silently: one line of ours, none of the sound
+// library's own errors.
+TEST(WindowTest, WithoutASoundDeviceItPlaysSilentlyWithOneLogLine) {
+  std::string xvfb = findProgram("Xvfb");
+  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+  std::string game = std::string(MOX_BUILD_DIR) + "/moxelund";
+  TempDir dir;
+  XvfbDisplay x;
+  ASSERT_TRUE(x.start(xvfb, dir.file("xvfb.log"))) << readFile(dir.file("xvfb.log"));
+  std::string trace = dir.file("trace.jsonl");
+  pid_t pid = spawn({game, "--trace", trace, "--writable", dir.file("writable")},
+                    {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=alsa", "AUDIODEV=moxelund-no-such-device",
+                     "LSAN_OPTIONS=detect_leaks=0"},
+                    dir.file("game.log"));
+  ASSERT_GT(pid, 0);
+  bool started = waitFor([&] { return readFile(trace).find("\"name\":\"Splash\"") != std::string::npos; },
+                         std::chrono::seconds(30));
+  endGame(pid, true);
+  std::string log = readFile(dir.file("game.log"));
+  EXPECT_TRUE(started) << log;
+  EXPECT_THAT(log, ::testing::Not(::testing::HasSubstr("ALSA lib")));
+  std::size_t first = log.find("audio: no sound device");
+  EXPECT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find("audio:", first + 1), std::string::npos) << log;
 }
 
 }  // namespace

@@ -9,17 +9,12 @@ usage: check_beach.py DRIVER SCRIPT RUN_DIR
 """
 import json
 import os
-import shutil
-import subprocess
 import sys
+
+from scenario_run import fail, run_driver
 
 LEVEL = "GamePlaySceneTenth"
 PHOTO = "GamePlaySceneSnapShot"
-
-
-def fail(message):
-    print("FAIL: " + message)
-    sys.exit(1)
 
 
 def close(a, b, within=0.05):
@@ -27,16 +22,8 @@ def close(a, b, within=0.05):
 
 
 def main(driver, script, run_dir):
-    os.makedirs(run_dir, exist_ok=True)
-    trace = os.path.join(run_dir, "beach.jsonl")
-    writable = os.path.join(run_dir, "beach-data")
-    shutil.rmtree(writable, ignore_errors=True)
-    run = subprocess.run([driver, "--headless", "--strict", "--seed", "6", "--script", script, "--trace", trace,
-                          "--writable", writable], cwd=run_dir, capture_output=True, text=True)
-    if run.returncode != 0:
-        fail("driver exited %d: %s" % (run.returncode, run.stderr[-2000:]))
-    with open(trace) as f:
-        events = [json.loads(line) for line in f if line.strip()]
+    events, _ = run_driver(driver, run_dir, "beach",
+                           ["--strict", "--seed", "6", "--script", os.path.abspath(script)])
 
     errors = [e["text"] for e in events if e["ev"] == "error"]
     if errors:

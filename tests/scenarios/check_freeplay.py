@@ -9,28 +9,14 @@ Each PATH:FIELD=VALUE is checked against the last probe of PATH (values compare 
 """
 import json
 import os
-import shutil
-import subprocess
 import sys
 
-
-def fail(message):
-    print("FAIL: " + message)
-    sys.exit(1)
+from scenario_run import fail, run_driver
 
 
 def main(driver, script, run_dir, level, curr_scene, next_level, expectations):
-    os.makedirs(run_dir, exist_ok=True)
-    trace = os.path.join(run_dir, level + ".jsonl")
-    writable = os.path.join(run_dir, level + "-data")
-    shutil.rmtree(writable, ignore_errors=True)
-    run = subprocess.run([driver, "--headless", "--strict", "--seed", "6", "--script", script, "--trace", trace,
-                          "--writable", writable],
-                         cwd=run_dir, capture_output=True, text=True)
-    if run.returncode != 0:
-        fail("driver exited %d: %s" % (run.returncode, run.stderr[-2000:]))
-    with open(trace) as f:
-        events = [json.loads(line) for line in f if line.strip()]
+    events, _ = run_driver(driver, run_dir, level,
+                           ["--strict", "--seed", "6", "--script", os.path.abspath(script)])
 
     errors = [e["text"] for e in events if e["ev"] == "error"]
     if errors:

@@ -9,18 +9,11 @@ usage: check_level.py DRIVER SCRIPT RUN_DIR --level CLASS --number N --next CLAS
 The script must `probe levelNo` once the popup is up.
 """
 import argparse
-import json
 import os
-import shutil
-import subprocess
-import sys
+
+from scenario_run import fail, run_driver
 
 FRAME = 1.0 / 30  # trace times carry four decimals, hence the 1e-3 slack below
-
-
-def fail(message):
-    print("FAIL: " + message)
-    sys.exit(1)
 
 
 def main():
@@ -35,17 +28,8 @@ def main():
     ap.add_argument("--popup-after", nargs=2, metavar=("FILE", "SECONDS"))
     args = ap.parse_args()
 
-    writable = os.path.join(args.run_dir, "data")
-    shutil.rmtree(writable, ignore_errors=True)
-    os.makedirs(args.run_dir, exist_ok=True)
-    trace_path = os.path.join(args.run_dir, "trace.jsonl")
-    run = subprocess.run([args.driver, "--headless", "--strict", "--seed", "1", "--script", args.script,
-                          "--trace", trace_path, "--writable", writable],
-                         capture_output=True, text=True, cwd=args.run_dir)
-    if run.returncode != 0:
-        fail("driver exited %d: %s" % (run.returncode, run.stderr[-2000:]))
-    with open(trace_path) as f:
-        events = [json.loads(line) for line in f if line.strip()]
+    events, _ = run_driver(args.driver, args.run_dir, "trace",
+                           ["--strict", "--seed", "1", "--script", os.path.abspath(args.script)])
 
     entered = [i for i, e in enumerate(events) if e["ev"] == "ready" and e["name"] == args.level]
     if len(entered) != 1:

@@ -64,3 +64,16 @@ set_tests_properties(scenario.beach PROPERTIES LABELS game TIMEOUT 300)
 # Level 5: the popup 7.16 s after the rotator starts (its dryer sound), and next opens level 6.
 mox_level_scenario(hair hair.txt --level GamePlaySceneSeventh --number 5 --next GamePlaySceneMakeUp
   --popup-after sounds/hair-style/dryer.mp3 7.16)
+
+# The whole story in one run: levels 1 to 10 in order from one launch, sharing the steps of
+# the per-level scenarios (steps/), then the photo scene and home.
+add_test(NAME scenario.story
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/check_story.py
+    $<TARGET_FILE:moxelund_desktop> ${CMAKE_CURRENT_LIST_DIR}/story.txt ${MOX_SCENARIO_RUNS}/story)
+set_tests_properties(scenario.story PROPERTIES LABELS game TIMEOUT 300)
+
+# --strict fails on a missing image, not on a content server's overlong rules file.
+add_test(NAME scenario.strict
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/check_strict.py
+    $<TARGET_FILE:moxelund_desktop> ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/assets ${MOX_SCENARIO_RUNS}/strict)
+set_tests_properties(scenario.strict PROPERTIES LABELS "game;net" TIMEOUT 120)

@@ -17,6 +17,8 @@ const DRIVER = process.env.MOX_DRIVER || path.join(b.ROOT, "build/moxelund");
 const SEED = "7";
 const DESIGN_H = 640;  // the page's viewport is the design size: 960 x 640 CSS pixels, DPR 1
 
+const readyOf = (name) => (e) => e.ev === "ready" && e.name === name;
+
 // The desktop driver's run of a script: its events, and the folder it ran in.
 function desktopRun(script) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "mox-desktop-"));
@@ -56,7 +58,7 @@ function compareTraces(desktop, web) {
                      desktop.length);
 }
 
-async function sameTraceAsDesktop(browser, server, relative) {
+async function sameTraceAsDesktop(browser, server, relative, mustReach) {
   const desktop = desktopRun(path.join(b.ROOT, relative));
   const url = relative.replace(/^tests\/scenarios\//, "scenarios/").replace(/^tests\/web\/scripts\//, "web-scripts/");
   const web = await b.runDriver(browser, server.url, url, "&seed=" + SEED + "&strict=1");
@@ -64,6 +66,7 @@ async function sameTraceAsDesktop(browser, server, relative) {
   assert.strictEqual(web.code, 0, "the page's driver exited " + web.code);
   compareTraces(desktop.events.map((e) => normalise(e, path.join(desktop.dir, "data"))),
                 web.events.map((e) => normalise(e, "/run/data")));
+  if (mustReach) assert.ok(web.events.some(readyOf(mustReach)), "the run never reached " + mustReach);
   return web.events.length + " events equal";
 }
 
@@ -89,7 +92,6 @@ async function openGame(browser, server, query = "") {
 }
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const readyOf = (name) => (e) => e.ev === "ready" && e.name === name;
 
 const checks = {
   // The page loads with its loading bar, reaches the main menu, and logs no error.
@@ -129,10 +131,9 @@ const checks = {
 
   level1: (browser, server) => sameTraceAsDesktop(browser, server, "tests/scenarios/level1.txt"),
   freeplay: (browser, server) => sameTraceAsDesktop(browser, server, "tests/scenarios/makeup.txt"),
-  async story(browser, server) {
-    if (!fs.existsSync(path.join(b.ROOT, "tests/scenarios/story.txt"))) return "SKIP: no story script yet";
-    return sameTraceAsDesktop(browser, server, "tests/scenarios/story.txt");
-  },
+  // The whole story, its steps in included files, to the photo scene and home.
+  story: (browser, server) =>
+    sameTraceAsDesktop(browser, server, "tests/scenarios/story.txt", "GamePlaySceneSnapShot"),
 
   // The page driver's shot of the main menu against the desktop driver's, same moment.
   async screenshot(browser, server) {

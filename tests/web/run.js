@@ -129,6 +129,22 @@ const checks = {
     return "level 1 reached by touch (" + touches.length + " touch events)";
   },
 
+  // A resize (a phone turned round): the canvas follows, the game stretches to it and
+  // touches land where they are drawn.
+  async resize(browser, server) {
+    const page = await openGame(browser, server);
+    const menu = await b.waitForEvent(page, readyOf("MainMenu"), 30000);
+    await b.waitForEvent(page, (e) => e.ev === "store" && e.key === "touchState" && e.value && e.t > menu.t, 30000);
+    await page.setViewport({ width: 1200, height: 600 });
+    await page.waitForFunction(() => document.getElementById("canvas").width === 1200 &&
+                                     document.getElementById("canvas").height === 600, { timeout: 5000 });
+    await sleep(200);
+    await page.touchscreen.tap(919 * 1200 / 960, 611 * 600 / 640);  // the sound button, stretched
+    await b.waitForEvent(page, (e) => e.ev === "store" && e.key === "soundState" && e.value === false, 5000);
+    await page.close();
+    return "1200 x 600 canvas; the stretched sound button took the touch";
+  },
+
   level1: (browser, server) => sameTraceAsDesktop(browser, server, "tests/scenarios/level1.txt"),
   freeplay: (browser, server) => sameTraceAsDesktop(browser, server, "tests/scenarios/makeup.txt"),
   // The whole story, its steps in included files, to the photo scene and home.

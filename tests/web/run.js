@@ -129,6 +129,48 @@ const checks = {
     return "level 1 reached by touch (" + touches.length + " touch events)";
   },
 
+  // Escape and the browser's back gesture are the phone's back key.
+  async back(browser, server) {
+    const page = await openGame(browser, server);
+    await b.waitForEvent(page, readyOf("MainMenu"), 30000);
+    await page.keyboard.press("Escape");
+    await b.waitForEvent(page, (e) => e.ev === "key" && e.key === "back", 5000);
+    await page.evaluate(() => history.back());
+    await page.waitForFunction(() => window.moxelund.trace.filter((l) => l.includes('"ev":"key"')).length >= 2,
+                               { timeout: 5000, polling: 50 });
+    assert.ok(page.url().includes("index.html"), "the back gesture left the page: " + page.url());
+    await page.close();
+    return "two back keys, still on the page";
+  },
+
+  // A second finger on the sound button while the first is down is no touch at all.
+  async secondFinger(browser, server) {
+    const page = await openGame(browser, server);
+    const menu = await b.waitForEvent(page, readyOf("MainMenu"), 30000);
+    await b.waitForEvent(page, (e) => e.ev === "store" && e.key === "touchState" && e.value && e.t > menu.t, 30000);
+    const cdp = await page.target().createCDPSession();
+    const first = { x: 480, y: 320, id: 1 }, second = { x: 919, y: 611, id: 2 };
+    const send = (type, touchPoints) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
+    const since = (await b.traceEvents(page)).length;
+    await send("touchStart", [first]);
+    await sleep(100);
+    await send("touchStart", [first, second]);
+    await sleep(100);
+    await send("touchEnd", [first]);  // the second finger lifts
+    await sleep(100);
+    await send("touchEnd", []);
+    await sleep(300);
+    const events = (await b.traceEvents(page)).slice(since);
+    const touches = events.filter((e) => e.ev === "touch").map((e) => e.phase + "@" + e.x + "," + e.y);
+    assert.deepStrictEqual(touches, ["down@480,320", "up@480,320"]);
+    assert.ok(!events.some((e) => e.ev === "store" && e.key === "soundState"), "the second finger pressed a button");
+    await send("touchStart", [second]);
+    await send("touchEnd", []);
+    await b.waitForEvent(page, (e) => e.ev === "store" && e.key === "soundState" && e.value === false, 5000);
+    await page.close();
+    return "only the first finger was traced; alone, the same finger works the button";
+  },
+
   // A resize (a phone turned round): the canvas follows, the game stretches to it and
   // touches land where they are drawn.
   async resize(browser, server) {

@@ -109,6 +109,24 @@ const checks = {
     return "main menu, " + loading.length + " loading steps, no console error";
   },
 
+  // A browser without WebAssembly or without WebGL gets a clear message, no game.
+  async missingFeatures(browser, server) {
+    const cases = {
+      WebAssembly: () => { delete window.WebAssembly; },
+      WebGL: () => { HTMLCanvasElement.prototype.getContext = () => null; },
+    };
+    for (const [feature, removal] of Object.entries(cases)) {
+      const page = await b.openPage(browser);
+      await page.evaluateOnNewDocument(removal);
+      await page.goto(server.url + "index.html");
+      const text = await page.$eval("#message", (m) => m.textContent);
+      assert.ok(text.includes(feature), feature + ": " + text);
+      assert.deepStrictEqual(b.consoleErrors(page), []);
+      await page.close();
+    }
+    return "both messages shown";
+  },
+
   // Real touch events from the DevTools protocol: play, then level 1's button.
   async touch(browser, server) {
     const p = menuProbes();

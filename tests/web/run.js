@@ -147,6 +147,25 @@ const checks = {
     return "level 1 reached by touch (" + touches.length + " touch events)";
   },
 
+  // Sound plays after the first touch and pauses while the tab is hidden. (Headless
+  // chromium lets sound start without a gesture, so the refusal before it is not seen here.)
+  async sound(browser, server) {
+    const page = await openGame(browser, server);
+    await b.waitForEvent(page, readyOf("MainMenu"), 30000);
+    await page.touchscreen.tap(10, 10);
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === "running", { timeout: 5000 });
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, "hidden", { value: h, configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+    await setHidden(true);
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === "suspended", { timeout: 5000 });
+    await setHidden(false);
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === "running", { timeout: 5000 });
+    await page.close();
+    return "running after a touch, suspended while hidden, running again";
+  },
+
   // Escape and the browser's back gesture are the phone's back key.
   async back(browser, server) {
     const page = await openGame(browser, server);

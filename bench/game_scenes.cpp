@@ -16,6 +16,7 @@
 //       scenarios one after the other, each in a fresh world, instead of story.txt)
 //   bench_game_scenes --story [L]                one story run of L loops (default 1)
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -30,6 +31,7 @@
 #include "bench/game/Stats.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/MemoryTuning.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Trace.h"
 #include "engine/core/WorkerPool.h"
@@ -204,6 +206,16 @@ std::vector<std::pair<std::string, long>> storyScripts() {
   return scripts;
 }
 
+// Resident memory now, from /proc (0 where there is none).
+long currentRssKb() {
+  long pages = 0, resident = 0;
+  FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (!statm) return 0;
+  if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+  std::fclose(statm);
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 long peakRssKb() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -211,6 +223,7 @@ long peakRssKb() {
 }
 
 int runStory(int loops) {
+  std::printf("story: %ld kB resident before the first loop\n", currentRssKb());
   for (int loop = 1; loop <= loops; ++loop) {
     double simulated = 0, wallMs = 0;
     for (const auto& [path, seed] : storyScripts()) {
@@ -223,8 +236,8 @@ int runStory(int loops) {
       });
       bench::removeTree(writable);
     }
-    std::printf("story loop %d: %.1f simulated s in %.3f wall s, peak RSS %ld kB\n", loop, simulated,
-                wallMs / 1000, peakRssKb());
+    std::printf("story loop %d: %.1f simulated s in %.3f wall s, peak RSS %ld kB (%ld kB after the loop)\n",
+                loop, simulated, wallMs / 1000, peakRssKb(), currentRssKb());
     std::fflush(stdout);
   }
   return 0;
@@ -374,11 +387,14 @@ void printFrameRow(const char* name, const Stats& build, const Stats& tap, const
 }  // namespace
 
 int main(int argc, char** argv) {
-  engine::setLogToStderr(false);  // the game's own log lines would break up the table
+  engine::keepLargeBuffersOutOfTheHeap();  // as the desktop host does
+  engine::setLogToStderr(false);           // the game's own log lines would break up the table
   int runs = 5;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--story")) return runStory(i + 1 < argc ? std::atoi(argv[i + 1]) : 1);
     if (!std::strcmp(argv[i], "--chained")) gChained = true;
+    if (!std::strcmp(argv[i], "--image-cache-mb") && i + 1 < argc)
+      bench::BenchWorld::setImageCacheBytes(std::size_t(std::atol(argv[++i])) << 20);
     if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
     if (!std::strcmp(argv[i], "--workers") && i + 1 < argc)
       bench::BenchWorld::setWorkerThreads(gWorkers = std::atoi(argv[++i]));

@@ -258,9 +258,12 @@ StoryTimes measureStory(const char* self, int runs) {
     double simulated = 0, wall = 0;
     long kb = 0;
     int loop = 0;
-    if (std::fscanf(pipe, "story loop %d: %lf simulated s in %lf wall s, peak RSS %ld kB", &loop, &simulated,
-                    &wall, &kb) != 4)
-      die("the story run printed nothing");
+    char line[256];
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, pipe))
+      found = std::sscanf(line, "story loop %d: %lf simulated s in %lf wall s, peak RSS %ld kB", &loop,
+                          &simulated, &wall, &kb) == 4;
+    if (!found) die("the story run printed nothing");
     if (pclose(pipe) != 0) die("the story run failed");
     rates.push_back(simulated / wall);
     rss.push_back(double(kb) / 1024);

@@ -5,7 +5,8 @@
 //   busiest    the slowest of the scenario's shot frames drawn in software: ours, the
 //              same triangles through raw SDL, the ratio, and pixman's affine compositing
 //              of the same quads (a speed figure: pixman cannot tint)
-//   capture    a frame that captures the screen to a PNG: draw + capture, main thread
+//   capture    a frame that captures the screen to a PNG: draw + capture, main thread;
+//              beside it the PNG compression and write that a worker does off the frame
 // then the story (every level scenario chained, no drawing: simulated seconds per wall
 // second, peak resident memory of the process that ran it) and the synthetic frame of
 // 400 rotated sprites. Figures are medians over several runs with [min–max].
@@ -37,6 +38,7 @@
 #include "engine/core/WorkerPool.h"
 #include "engine/director/Director.h"
 #include "engine/render/ImageDecoder.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareRenderBackend.h"
 #include "engine/render/Texture.h"
@@ -127,7 +129,7 @@ StartTimes measureStart(const Level& level) {
 
 struct FrameTimes {
   std::string shot;
-  Stats ours, raw, pixman, capture;
+  Stats ours, raw, pixman, capture, write;
   std::size_t commands = 0;
 };
 
@@ -170,9 +172,21 @@ FrameTimes measureFrame(bench::BenchWorld& world, const std::string& shot, const
       context.capture->afterFrameDrawn(*context.renderBackend);
     }));
   }
+  // What the worker then does off the frame (the next frame waits for it only when it has
+  // not finished within the frame's interval, as headless runs as fast as it can).
+  std::vector<std::uint8_t> rgba;
+  int w = 0, h = 0;
+  std::vector<double> write;
+  if (context.renderBackend->readPixels(rgba, w, h)) {
+    for (int i = 0; i < kCaptureRepeats; ++i)
+      write.push_back(bench::timeMs([&] {
+        if (!engine::writePng(capturePath, rgba, w, h)) die("cannot write " + capturePath);
+      }));
+  }
   out.ours = bench::statsOf(ours);
   out.raw = bench::statsOf(raw);
   out.capture = bench::statsOf(capture);
+  out.write = bench::statsOf(write);
   return out;
 }
 
@@ -381,10 +395,11 @@ std::string ratio(const FrameTimes& f) {
 }
 
 void printFrameRow(const char* name, const Stats& build, const Stats& tap, const FrameTimes& f) {
-  std::printf("%-7s | %-18s | %-18s | %-30s | %-18s | %-18s | %-5s | %-18s | %-18s\n", name,
+  std::printf("%-7s | %-18s | %-18s | %-30s | %-18s | %-18s | %-5s | %-18s | %-18s | %-18s\n", name,
               cell(build).c_str(), cell(tap).c_str(),
               (f.shot + " (" + std::to_string(f.commands) + ")").c_str(), cell(f.ours).c_str(),
-              cell(f.raw).c_str(), ratio(f).c_str(), cell(f.pixman).c_str(), cell(f.capture).c_str());
+              cell(f.raw).c_str(), ratio(f).c_str(), cell(f.pixman).c_str(), cell(f.capture).c_str(),
+              cell(f.write).c_str());
 }
 
 }  // namespace
@@ -405,9 +420,9 @@ int main(int argc, char** argv) {
   std::printf("game scenes, ms (median [min-max] of %d runs; frames: %d draws each, captures %d)\n", runs,
               kDrawRepeats, kCaptureRepeats);
   std::printf("goals: build <= 25, tap->frame <= 40, busiest ours <= 5 and ours/raw <= 0.6, capture <= 12\n");
-  std::printf("%-7s | %-18s | %-18s | %-30s | %-18s | %-18s | %-5s | %-18s | %-18s\n", "level", "build",
-              "tap->frame", "busiest shot (cmds)", "ours", "raw SDL", "ratio", "pixman (no tint)",
-              "capture frame");
+  std::printf("%-7s | %-18s | %-18s | %-30s | %-18s | %-18s | %-5s | %-18s | %-18s | %-18s\n", "level",
+              "build", "tap->frame", "busiest shot (cmds)", "ours", "raw SDL", "ratio", "pixman (no tint)",
+              "capture frame", "PNG write (worker)");
   for (const Level& level : kLevels) {
     std::vector<double> build, tap;
     for (int i = 0; i < runs; ++i) {

@@ -43,6 +43,7 @@
 #include "engine/render/SoftwareRenderBackend.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/MainThreadQueue.h"
 #include "engine/services/ScreenCapture.h"
 #include "hosts/desktop/ScriptPlayer.h"
 
@@ -172,6 +173,10 @@ FrameTimes measureFrame(bench::BenchWorld& world, const std::string& shot, const
       context.capture->afterFrameDrawn(*context.renderBackend);
     }));
   }
+  // The captures report now, so that no `until capture` of the script mistakes them for
+  // the game's own.
+  engine.mainQueue().runPending();
+
   // What the worker then does off the frame (the next frame waits for it only when it has
   // not finished within the frame's interval, as headless runs as fast as it can).
   std::vector<std::uint8_t> rgba;

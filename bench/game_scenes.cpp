@@ -3,13 +3,17 @@
 //   tap→frame  from the tap on the level's button to the end of the first drawn frame
 //              that shows the level (the frames of the fade in between run undrawn)
 //   busiest    the slowest of the scenario's shot frames drawn in software: ours, the
-//              same triangles through raw SDL, and the ratio
+//              same triangles through raw SDL, the ratio, and pixman's affine compositing
+//              of the same quads (a speed figure: pixman cannot tint)
 //   capture    a frame that captures the screen to a PNG: draw + capture, main thread
 // then the story (every level scenario chained, no drawing: simulated seconds per wall
 // second, peak resident memory of the process that ran it) and the synthetic frame of
 // 400 rotated sprites. Figures are medians over several runs with [min–max].
-// and the PNG decoders on every image of the asset set (libspng, SDL_image with libpng).
-//   bench_game_scenes [--runs N] [--workers N]   the table (--workers 0: no worker threads)
+// and the PNG decoders on every image of the asset set (SDL_image with libpng, libspng,
+// our decoder with libdeflate, which is the engine's).
+//   bench_game_scenes [--runs N] [--workers N] [--chained]
+//       the table (--workers 0: no worker threads; --chained: the story as the level
+//       scenarios one after the other, each in a fresh world, instead of story.txt)
 //   bench_game_scenes --story [L]                one story run of L loops (default 1)
 #include <sys/resource.h>
 
@@ -21,6 +25,7 @@
 #include <vector>
 
 #include "bench/game/BenchWorld.h"
+#include "bench/game/PixmanReplay.h"
 #include "bench/game/RawSdlReplay.h"
 #include "bench/game/Stats.h"
 #include "engine/Engine.h"
@@ -120,7 +125,7 @@ StartTimes measureStart(const Level& level) {
 
 struct FrameTimes {
   std::string shot;
-  Stats ours, raw, capture;
+  Stats ours, raw, pixman, capture;
   std::size_t commands = 0;
 };
 
@@ -149,6 +154,12 @@ FrameTimes measureFrame(bench::BenchWorld& world, const std::string& shot, const
   engine::Color4B overlay = director.getTransitionOverlay();
   for (int i = 0; i < kDrawRepeats; ++i)
     raw.push_back(bench::timeMs([&] { replay.draw(commands, overlay); }));
+  bench::PixmanReplay pixman(int(frame.width), int(frame.height), director.getWinSize());
+  pixman.prepare(commands);
+  std::vector<double> pix;
+  for (int i = 0; i < kDrawRepeats; ++i)
+    pix.push_back(bench::timeMs([&] { pixman.draw(commands, overlay); }));
+  out.pixman = bench::statsOf(pix);
 
   for (int i = 0; i < kCaptureRepeats; ++i) {
     context.capture->captureScreen(nullptr, capturePath);
@@ -182,9 +193,11 @@ FrameTimes measureBusiest(const std::string& scriptPath, long seed) {
 
 // ---- the story: every level scenario in order, no drawing
 
+bool gChained = false;  // --chained: the level scenarios one after the other, each in a fresh world
+
 std::vector<std::pair<std::string, long>> storyScripts() {
   std::string story = source("tests/scenarios/story.txt");
-  if (!bench::readFile(story).empty()) return {{story, 1}};
+  if (!gChained && !bench::readFile(story).empty()) return {{story, 1}};
   std::vector<std::pair<std::string, long>> scripts;
   for (const Level& level : kLevels)
     scripts.push_back({source("tests/scenarios/") + level.scenario + ".txt", level.seed});
@@ -225,7 +238,8 @@ struct StoryTimes {
 StoryTimes measureStory(const char* self, int runs) {
   std::vector<double> rates, rss;
   for (int i = 0; i < runs; ++i) {
-    std::string command = std::string(self) + " --workers " + std::to_string(gWorkers) + " --story 1";
+    std::string command = std::string(self) + " --workers " + std::to_string(gWorkers) +
+                          (gChained ? " --chained" : "") + " --story 1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) die("cannot start the story run");
     double simulated = 0, wall = 0;
@@ -294,11 +308,16 @@ FrameTimes measureSynthetic() {
   bench::RawSdlReplay replay(960, 640, {960, 640});
   replay.prepare(commands);
   for (int i = 0; i < 15; ++i) raw.push_back(bench::timeMs([&] { replay.draw(commands, {0, 0, 0, 0}); }));
+  bench::PixmanReplay pixman(960, 640, {960, 640});
+  pixman.prepare(commands);
+  std::vector<double> pix;
+  for (int i = 0; i < 15; ++i) pix.push_back(bench::timeMs([&] { pixman.draw(commands, {0, 0, 0, 0}); }));
   FrameTimes out;
   out.shot = "400 sprites";
   out.commands = commands.size();
   out.ours = bench::statsOf(ours);
   out.raw = bench::statsOf(raw);
+  out.pixman = bench::statsOf(pix);
   return out;
 }
 
@@ -346,9 +365,10 @@ std::string ratio(const FrameTimes& f) {
 }
 
 void printFrameRow(const char* name, const Stats& build, const Stats& tap, const FrameTimes& f) {
-  std::printf("%-7s | %-18s | %-18s | %-30s | %-18s | %-18s | %-5s | %-18s\n", name, cell(build).c_str(),
-              cell(tap).c_str(), (f.shot + " (" + std::to_string(f.commands) + ")").c_str(),
-              cell(f.ours).c_str(), cell(f.raw).c_str(), ratio(f).c_str(), cell(f.capture).c_str());
+  std::printf("%-7s | %-18s | %-18s | %-30s | %-18s | %-18s | %-5s | %-18s | %-18s\n", name,
+              cell(build).c_str(), cell(tap).c_str(),
+              (f.shot + " (" + std::to_string(f.commands) + ")").c_str(), cell(f.ours).c_str(),
+              cell(f.raw).c_str(), ratio(f).c_str(), cell(f.pixman).c_str(), cell(f.capture).c_str());
 }
 
 }  // namespace
@@ -358,6 +378,7 @@ int main(int argc, char** argv) {
   int runs = 5;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--story")) return runStory(i + 1 < argc ? std::atoi(argv[i + 1]) : 1);
+    if (!std::strcmp(argv[i], "--chained")) gChained = true;
     if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
     if (!std::strcmp(argv[i], "--workers") && i + 1 < argc)
       bench::BenchWorld::setWorkerThreads(gWorkers = std::atoi(argv[++i]));
@@ -365,8 +386,9 @@ int main(int argc, char** argv) {
   std::printf("game scenes, ms (median [min-max] of %d runs; frames: %d draws each, captures %d)\n", runs,
               kDrawRepeats, kCaptureRepeats);
   std::printf("goals: build <= 25, tap->frame <= 40, busiest ours <= 5 and ours/raw <= 0.6, capture <= 12\n");
-  std::printf("%-7s | %-18s | %-18s | %-30s | %-18s | %-18s | %-5s | %-18s\n", "level", "build", "tap->frame",
-              "busiest shot (cmds)", "ours", "raw SDL", "ratio", "capture frame");
+  std::printf("%-7s | %-18s | %-18s | %-30s | %-18s | %-18s | %-5s | %-18s | %-18s\n", "level", "build",
+              "tap->frame", "busiest shot (cmds)", "ours", "raw SDL", "ratio", "pixman (no tint)",
+              "capture frame");
   for (const Level& level : kLevels) {
     std::vector<double> build, tap;
     for (int i = 0; i < runs; ++i) {
@@ -392,6 +414,8 @@ int main(int argc, char** argv) {
               cell(measureDecoder(engine::decodeImageWithSdl, images)).c_str());
   if (engine::haveSpngDecoder())
     std::printf(", libspng %s", cell(measureDecoder(engine::decodeImageWithSpng, images)).c_str());
+  if (engine::haveDeflateDecoder())
+    std::printf(", ours with libdeflate %s", cell(measureDecoder(engine::decodeImage, images)).c_str());
   std::printf("\n");
   return 0;
 }

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake g++ ninja-build pkg-config make
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
-  libcurl4-openssl-dev libjansson-dev libmp3lame-dev libspng-dev
+  libcurl4-openssl-dev libjansson-dev libmp3lame-dev libspng-dev libdeflate-dev libpixman-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
   clang libclang-rt-14-dev

@@ -20,6 +20,9 @@ WorkerPool::~WorkerPool() {
 }
 
 int WorkerPool::defaultThreadCount() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  return 0;  // a page without threads: everything runs on the main thread
+#endif
   int cores = int(std::thread::hardware_concurrency());
   return std::clamp(cores - 1, 1, 8);
 }

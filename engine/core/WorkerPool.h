@@ -25,7 +25,8 @@ class WorkerPool {
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  // The cores less the main thread, at least one, at most eight.
+  // The cores less the main thread, at least one, at most eight; none in a web build
+  // without threads.
   static int defaultThreadCount();
   int threadCount() const { return int(threads_.size()); }
 

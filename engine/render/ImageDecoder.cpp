@@ -66,7 +66,14 @@ DecodedImagePtr decodeImage(const std::string& fullPath, std::string& error) {
     error = kRefusedImage + why;
     return nullptr;
   }
-  if (haveSpngDecoder() && hasPngSignature(fullPath)) return decodeImageWithSpng(fullPath, error);
+  if (hasPngSignature(fullPath)) {
+    bool unsupported = true;
+    if (haveDeflateDecoder()) {
+      DecodedImagePtr image = decodePngWithDeflate(fullPath, error, unsupported);
+      if (!unsupported) return image;
+    }
+    if (haveSpngDecoder()) return decodeImageWithSpng(fullPath, error);
+  }
   return decodeImageWithSdl(fullPath, error);
 }
 

@@ -18,10 +18,10 @@ struct DecodedImage {
 };
 using DecodedImagePtr = std::shared_ptr<const DecodedImage>;
 
-// The fastest decoder built in for the file (libspng for PNG when available, else
-// SDL_image), after the header's size is checked against the engine's limits
-// (ImageLimits.h), so a small file declaring a huge image allocates nothing. Null with
-// *error set when the file cannot be read, is refused or cannot be decoded.
+// The fastest decoder built in for the file (for PNG our libdeflate decoder, else libspng,
+// when they are built in; otherwise SDL_image), after the header's size is checked against the engine's
+// limits (ImageLimits.h), so a small file declaring a huge image allocates nothing. Null with *error set when
+// the file cannot be read, is refused or cannot be decoded.
 DecodedImagePtr decodeImage(const std::string& fullPath, std::string& error);
 // How the error of decodeImage starts when the header broke the limits (nothing decoded).
 inline constexpr const char* kRefusedImage = "refused: ";
@@ -29,5 +29,9 @@ inline constexpr const char* kRefusedImage = "refused: ";
 DecodedImagePtr decodeImageWithSdl(const std::string& fullPath, std::string& error);
 DecodedImagePtr decodeImageWithSpng(const std::string& fullPath, std::string& error);
 bool haveSpngDecoder();
+// The common PNG kinds (8 bits a channel, not interlaced) inflated by libdeflate; for any
+// other kind *unsupported is set and nothing is decoded.
+DecodedImagePtr decodePngWithDeflate(const std::string& fullPath, std::string& error, bool& unsupported);
+bool haveDeflateDecoder();
 
 }  // namespace engine

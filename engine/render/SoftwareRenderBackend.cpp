@@ -26,9 +26,11 @@ std::unique_ptr<SoftwareRenderBackend> SoftwareRenderBackend::create(int width, 
 }
 
 SoftwareRenderBackend::SoftwareRenderBackend(int width, int height, WorkerPool* workers)
-    : width_(width), height_(height), workers_(workers), pixels_(std::size_t(width) * height, 0xff000000u) {}
+    : width_(width), height_(height), workers_(workers) {}
 
 void SoftwareRenderBackend::beginFrame(Color4B clear) {
+  // The frame's memory is taken at the first draw: a headless run may never draw.
+  if (pixels_.empty()) pixels_.resize(std::size_t(width_) * height_);
   clear_ = clear;
   vertices_.clear();
   ops_.clear();
@@ -97,7 +99,7 @@ void SoftwareRenderBackend::drawBand(int rowBegin, int rowEnd) {
     }
     RasterTexture texture;
     if (op.texture) {
-      texture.texels = reinterpret_cast<const std::uint32_t*>(op.texture->getPixels().data());
+      texture.texels = op.texture->getPixels().data();
       texture.width = op.texture->getPixelsWide();
       texture.height = op.texture->getPixelsHigh();
     }

@@ -69,3 +69,15 @@ set_tests_properties(driver.network_paces_the_clock PROPERTIES LABELS "driver;ne
 add_test(NAME driver.storm_judges
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/check_storm.py ${MOX_DRIVER_RUNS}/storm)
 set_tests_properties(driver.storm_judges PROPERTIES LABELS driver TIMEOUT 120)
+
+# The real game, in the storm's minimised run that crashed before banner heights were
+# checked and the renderer culled absurd geometry.
+add_test(NAME driver.banner_out_of_range
+  COMMAND ${MOX_CHECK_RUN} --trace ${MOX_DRIVER_RUNS}/banner_out_of_range.jsonl
+    --expect-event "error:banner height 2147483647 is outside 0..640"
+    --expect-event "ready:GamePlaySceneNinth" --expect-event "shot:\"ok\":true"
+    -- $<TARGET_FILE:moxelund_desktop> --headless --script ${MOX_DRIVER_SCRIPTS}/banner_out_of_range.txt
+    --trace ${MOX_DRIVER_RUNS}/banner_out_of_range.jsonl --writable ${MOX_DRIVER_RUNS}/banner_out_of_range-data
+    --host-banner 50
+  WORKING_DIRECTORY ${MOX_DRIVER_RUNS})
+set_tests_properties(driver.banner_out_of_range PROPERTIES LABELS driver TIMEOUT 120)

@@ -185,7 +185,8 @@ TEST_F(ImageCacheTest, SceneFilesDecodeTheirImagesAheadOnTheWorkers) {
   EXPECT_EQ(shapes[0], "s0:5;s1:6;deep:9;deeper:10;");
 }
 
-// libspng (when built in) gives the same pixels as SDL_image on every image of the game.
+// libspng and our libdeflate decoder (when built in) give the same pixels as SDL_image on
+// every image of the game.
 TEST_F(ImageCacheTest, BothDecodersAgreeOnTheGamesImages) {
   if (!engine::haveSpngDecoder()) GTEST_SKIP() << "built without libspng";
   std::string root = std::string(MOX_BUILD_DIR) + "/assets";
@@ -200,6 +201,9 @@ TEST_F(ImageCacheTest, BothDecodersAgreeOnTheGamesImages) {
     EXPECT_EQ(a->width, b->width);
     EXPECT_EQ(a->height, b->height);
     EXPECT_TRUE(a->rgba == b->rgba) << entry.path();
+    engine::DecodedImagePtr c = engine::decodeImage(entry.path(), e1);  // the libdeflate path, when built in
+    ASSERT_TRUE(c) << e1;
+    EXPECT_TRUE(c->rgba == b->rgba) << entry.path();
     ++compared;
   }
   EXPECT_GT(compared, 0);

@@ -1,5 +1,6 @@
 #include "engine/render/ImageLimits.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -72,13 +73,36 @@ std::optional<ImageSize> jpegHeader(FILE* f, std::string& why) {
   return std::nullopt;
 }
 
+// The screen size, grown to hold the first frame: decoders size their pixels by the
+// frame, which may declare more than the screen.
 std::optional<ImageSize> gifHeader(FILE* f, std::string& why) {
-  std::uint8_t s[4];
-  if (!readAt(f, 6, s, 4)) {
+  std::uint8_t screen[7];  // width, height, flags, background, aspect
+  if (!readAt(f, 6, screen, sizeof screen)) {
     why = "its GIF header is broken";
     return std::nullopt;
   }
-  return sized(le16(s), le16(s + 2), why);
+  std::int64_t w = le16(screen), h = le16(screen + 2);
+  long at = 13;
+  if (screen[4] & 0x80) at += 3L << ((screen[4] & 7) + 1);  // global colour table
+  for (int blocks = 0; blocks < 65536; ++blocks) {
+    std::uint8_t b[10];
+    if (!readAt(f, at, b, 1)) break;
+    if (b[0] == 0x2C) {  // image descriptor: left, top, width, height
+      if (!readAt(f, at, b, 10)) break;
+      w = std::max<std::int64_t>(w, std::int64_t(le16(b + 1)) + le16(b + 5));
+      h = std::max<std::int64_t>(h, std::int64_t(le16(b + 3)) + le16(b + 7));
+      return sized(w, h, why);
+    }
+    if (b[0] != 0x21) break;  // anything but an extension before the first frame
+    at += 2;                  // introducer and label, then data sub-blocks up to an empty one
+    for (;;) {
+      if (!readAt(f, at, b, 1)) break;
+      at += 1 + b[0];
+      if (b[0] == 0) break;
+    }
+  }
+  why = "its GIF header is broken (no frame)";
+  return std::nullopt;
 }
 
 std::optional<ImageSize> bmpHeader(FILE* f, std::string& why) {

@@ -66,8 +66,11 @@ struct Edge {
 template <bool Additive, bool Tinted>
 void rowSpan(std::uint32_t* row, int x0, int x1, const std::uint8_t* src, std::int64_t fu, std::int64_t du,
              std::uint32_t fr, std::uint32_t fg, std::uint32_t fb, std::uint32_t fa) {
+  // Unscaled (one texel a pixel): the texels are read in a straight run.
+  const bool unscaled = du == 65536;
+  const std::uint8_t* run = src + (fu >> 16) * 4 - std::int64_t(x0) * 4;
   for (int x = x0; x < x1; ++x, fu += du) {
-    const std::uint32_t t = texelAt(src, fu >> 16);
+    const std::uint32_t t = unscaled ? texelAt(run, x) : texelAt(src, fu >> 16);
     std::uint32_t a = t >> 24;
     if (a == 0) continue;
     if constexpr (!Tinted && !Additive) {
@@ -94,7 +97,8 @@ void drawSpan(std::uint32_t* row, int x0, int x1, const RasterTexture& tex, floa
   std::int64_t fu = 0, fv = 0, du = 0, dv = 0;
   if constexpr (Textured) {
     auto fixed = [](double value) {
-      return std::isfinite(value) ? std::int64_t(std::clamp(value, -4.0e12, 4.0e12)) : std::int64_t(0);
+      // Rounded, so an unscaled sprite steps exactly one texel a pixel.
+      return std::isfinite(value) ? std::llround(std::clamp(value, -4.0e12, 4.0e12)) : std::int64_t(0);
     };
     fu = fixed(double(u) * scaleU);
     fv = fixed(double(v) * scaleV);

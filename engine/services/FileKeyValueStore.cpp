@@ -175,7 +175,8 @@ void FileKeyValueStore::load() {
       break;
   }
   json_error_t parseError;
-  JsonPtr root(json_loadb(text.data(), text.size(), 0, &parseError));
+  // Strings may hold NUL bytes (a remote text is stored raw), which the writer escapes.
+  JsonPtr root(json_loadb(text.data(), text.size(), JSON_ALLOW_NUL, &parseError));
   if (!root) {
     keepAside("corrupt", "line " + std::to_string(parseError.line) + ": " + parseError.text);
     return;

@@ -62,7 +62,13 @@ TEST_F(ImageLimitsTest, HeadersOfEachFormatGiveTheDeclaredSizeAndBrokenOnesNone)
       {"jpeg", jpegApp + std::string("\xFF\xFF\xC2\x00\x11\x08\x01\x2C\x4E\x20\x03", 11), 20000, 300},
       {"jpeg scan before frame", jpegApp + std::string("\xFF\xDA\x00\x02", 4), 0, 0},
       {"jpeg endless", std::string("\xFF\xD8\xFF\xE0\x00\x00", 6), 0, 0},
-      {"gif", std::string("GIF89a\xFF\xFF\x10\x00", 10), 65535, 16},
+      // A 16 x 16 screen with a colour table, a comment, then a frame 30000 wide at x 100.
+      {"gif",
+       std::string("GIF89a\x10\x00\x10\x00\x80\0\0", 13) + std::string(6, '\0') +
+           std::string("\x21\xFE\x03" "abc" "\x00", 7) +
+           std::string("\x2C\x64\x00\x00\x00\x30\x75\x08\x00\x00", 10),
+       30100, 16},
+      {"gif without a frame", std::string("GIF89a\xFF\xFF\x10\x00\0\0\0\x3B", 14), 0, 0},
       {"bmp top-down", "BM" + std::string(12, '\0') + le32(40) + le32(640) + le32(std::uint32_t(-480)), 640,
        480},
       {"bmp os2", "BM" + std::string(12, '\0') + le32(12) + std::string("\x20\x00\x10\x00", 4), 32, 16},

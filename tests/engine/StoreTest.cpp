@@ -39,6 +39,7 @@ TEST_F(StoreTest, ValuesKeepTheirTypeAcrossARestart) {
     store.setIntegerForKey("useCase", -7);
     store.setStringForKey("rulesMetaResponce", "a|b=on|\"quoted\"\n");
     store.setStringForKey("raw", std::string("\xff\xfe\0x", 4));  // not UTF-8, embedded NUL
+    store.setStringForKey("nul", std::string("\xdf\x8e\0x", 4));  // UTF-8 with an embedded NUL
     store.setBoolForKey("soundState", true);                      // overwrite
   }
   FileKeyValueStore store(dir_);
@@ -46,6 +47,7 @@ TEST_F(StoreTest, ValuesKeepTheirTypeAcrossARestart) {
   EXPECT_EQ(store.getIntegerForKey("useCase"), -7);
   EXPECT_EQ(store.getStringForKey("rulesMetaResponce"), "a|b=on|\"quoted\"\n");
   EXPECT_EQ(store.getStringForKey("raw"), std::string("\xff\xfe\0x", 4));
+  EXPECT_EQ(store.getStringForKey("nul"), std::string("\xdf\x8e\0x", 4));
   EXPECT_FALSE(store.hasKey("missing"));
   EXPECT_EQ(store.getStringForKey("missing", "NULL"), "NULL");
   EXPECT_EQ(store.getIntegerForKey("missing", 5), 5);

@@ -26,9 +26,34 @@ bool hasPngSignature(const std::string& path) {
 // headless. SDL_image loads its codecs on first use and keeps its error per process, so
 // one decode at a time.
 DecodedImagePtr decodeImageWithSdl(const std::string& fullPath, std::string& error) {
+  // Only the loader of the format the header names reads the file: SDL_image's own guess
+  // could hand it to another one (a broken JPEG holding "<svg" went to the SVG renderer,
+  // which sizes the image as the file says).
+  std::optional<ImageSize> declared = readImageHeader(fullPath, error);
+  if (!declared) return nullptr;
   static std::mutex sdlImage;
   std::lock_guard<std::mutex> lock(sdlImage);
-  SDL_Surface* loaded = IMG_Load(fullPath.c_str());
+  SDL_RWops* file = SDL_RWFromFile(fullPath.c_str(), "rb");
+  SDL_Surface* loaded = nullptr;
+  if (file) {
+    switch (declared->format) {
+      case ImageFormat::Png:
+        loaded = IMG_LoadPNG_RW(file);
+        break;
+      case ImageFormat::Jpeg:
+        loaded = IMG_LoadJPG_RW(file);
+        break;
+      case ImageFormat::Gif:
+        loaded = IMG_LoadGIF_RW(file);
+        break;
+      case ImageFormat::Bmp:
+        loaded = IMG_LoadBMP_RW(file);
+        break;
+      case ImageFormat::Unknown:
+        break;
+    }
+    SDL_RWclose(file);
+  }
   if (!loaded) {
     error = IMG_GetError();
     return nullptr;

@@ -127,11 +127,17 @@ std::optional<ImageSize> readImageHeader(const std::string& path, std::string& w
   }
   std::uint8_t magic[8] = {};
   std::size_t n = std::fread(magic, 1, sizeof magic, f.get());
-  if (n == 8 && std::memcmp(magic, "\x89PNG\r\n\x1a\n", 8) == 0) return pngHeader(f.get(), why);
-  if (n >= 3 && magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF) return jpegHeader(f.get(), why);
+  auto as = [](std::optional<ImageSize> size, ImageFormat format) {
+    if (size) size->format = format;
+    return size;
+  };
+  if (n == 8 && std::memcmp(magic, "\x89PNG\r\n\x1a\n", 8) == 0)
+    return as(pngHeader(f.get(), why), ImageFormat::Png);
+  if (n >= 3 && magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF)
+    return as(jpegHeader(f.get(), why), ImageFormat::Jpeg);
   if (n >= 6 && (std::memcmp(magic, "GIF87a", 6) == 0 || std::memcmp(magic, "GIF89a", 6) == 0))
-    return gifHeader(f.get(), why);
-  if (n >= 2 && magic[0] == 'B' && magic[1] == 'M') return bmpHeader(f.get(), why);
+    return as(gifHeader(f.get(), why), ImageFormat::Gif);
+  if (n >= 2 && magic[0] == 'B' && magic[1] == 'M') return as(bmpHeader(f.get(), why), ImageFormat::Bmp);
   why = n == 0 ? "the file is empty" : "it is not a PNG, JPEG, GIF or BMP image";
   return std::nullopt;
 }

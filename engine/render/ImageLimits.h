@@ -11,12 +11,16 @@ namespace engine {
 constexpr int kMaxImageSide = 8192;                 // pixels, either side
 constexpr long long kMaxImagePixels = 4096 * 4096;  // width × height (64 MiB as RGBA)
 
+enum class ImageFormat { Unknown, Png, Jpeg, Gif, Bmp };
+
 struct ImageSize {
   int width = 0, height = 0;
+  ImageFormat format = ImageFormat::Unknown;  // set by readImageHeader
 };
 
-// The size an image file declares in its header; nothing, with the reason in `why`, for
-// an unreadable file, an unknown format or a broken header.
+// The size and format an image file declares in its header; nothing, with the reason in
+// `why`, for an unreadable file, an unknown format or a broken header. A decoder must
+// then decode it as that format only (a file may also look like another format).
 std::optional<ImageSize> readImageHeader(const std::string& path, std::string& why);
 
 // Whether a size lies within the limits; `why` says which limit it breaks.

@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/render/ImageDecoder.h"
 #include "engine/render/ImageLimits.h"
 #include "engine/render/Texture.h"
 #include "tests/engine/ScratchDirTest.h"
@@ -65,7 +66,10 @@ TEST_F(ImageLimitsTest, HeadersOfEachFormatGiveTheDeclaredSizeAndBrokenOnesNone)
       // A 16 x 16 screen with a colour table, a comment, then a frame 30000 wide at x 100.
       {"gif",
        std::string("GIF89a\x10\x00\x10\x00\x80\0\0", 13) + std::string(6, '\0') +
-           std::string("\x21\xFE\x03" "abc" "\x00", 7) +
+           std::string("\x21\xFE\x03"
+                       "abc"
+                       "\x00",
+                       7) +
            std::string("\x2C\x64\x00\x00\x00\x30\x75\x08\x00\x00", 10),
        30100, 16},
       {"gif without a frame", std::string("GIF89a\xFF\xFF\x10\x00\0\0\0\x3B", 14), 0, 0},
@@ -118,6 +122,34 @@ TEST_F(ImageLimitsTest, DecoderRefusesAnImageOverTheLimitsFromItsHeader) {
   ASSERT_NE(fine, nullptr);
   EXPECT_EQ(fine->getPixelsWide(), 300);
   EXPECT_TRUE(errors_.empty());
+}
+
+// The decoder reads a file only as the format its header names: real JPEG and BMP files
+// decode, a broken JPEG that also holds an SVG document is not handed to the SVG renderer
+// (which would draw it at the size it declares).
+TEST_F(ImageLimitsTest, FilesDecodeOnlyAsTheFormatTheirHeaderNames) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 6, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(s, nullptr);
+  SDL_FillRect(s, nullptr, 0xff8040ff);
+  ASSERT_EQ(IMG_SaveJPG(s, (dir_ + "/photo.jpg").c_str(), 80), 0) << IMG_GetError();
+  ASSERT_EQ(SDL_SaveBMP(s, (dir_ + "/icon.bmp").c_str()), 0) << SDL_GetError();
+  SDL_FreeSurface(s);
+  for (const char* name : {"photo.jpg", "icon.bmp"}) {
+    std::string error;
+    engine::DecodedImagePtr image = engine::decodeImage(dir_ + "/" + name, error);
+    ASSERT_NE(image, nullptr) << name << ": " << error;
+    EXPECT_EQ(image->width, 8);
+    EXPECT_EQ(image->height, 6);
+  }
+  const std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"6000\" height=\"6000\">"
+      "<rect width=\"6000\" height=\"6000\" fill=\"red\"/></svg>";
+  // A frame header of 257 x 257 with no NUL byte before the SVG text (SDL_image's SVG
+  // check reads the start of the file as a C string).
+  const std::string frame("\xFF\xD8\xFF\xC0\x01\x11\x08\x01\x01\x01\x01\x03", 12);
+  std::string error;
+  EXPECT_EQ(engine::decodeImage(write("mixed.jpg", frame + svg), error), nullptr);
+  EXPECT_EQ(error.find("6000"), std::string::npos) << "drawn as SVG: " << error;
 }
 
 }  // namespace

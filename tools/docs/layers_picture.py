@@ -21,8 +21,8 @@ LAYERS = ["hosts", "game", "engine"]  # top to bottom: each may include the ones
 # Third-party headers and the library they belong to; all but Jansson are backend
 # libraries, which the game must never see.
 LIBRARIES = [("SDL", "SDL2"), ("curl/", "libcurl"), ("jni.h", "JNI"), ("spng.h", "libspng"),
-             ("emscripten", "emscripten"), ("jansson.h", "Jansson")]
-BACKEND_LIBRARIES = {"SDL2", "libcurl", "JNI", "libspng", "emscripten"}
+             ("libdeflate", "libdeflate"), ("emscripten", "emscripten"), ("jansson.h", "Jansson")]
+BACKEND_LIBRARIES = {"SDL2", "libcurl", "JNI", "libspng", "libdeflate", "emscripten"}
 # What each frame step does, keyed by the call as it stands in the code. A call not
 # listed is drawn with its name alone, so a new step shows up as soon as it exists.
 STEP_TEXT = {
@@ -312,7 +312,7 @@ def draw(root):
         out.append(text(mid - 16, uy + uh + 28, "%s/ %s %s/" % (lower, "INCLUDES" if up else "never includes", upper),
                         11, anchor="end", fill="#b33" if up else "#555"))
     game_backends = sorted(BACKEND_LIBRARIES & {l for m in layer_mods["game"] for l in libraries.get(m, ())})
-    rule = "game/ includes no backend header (SDL, curl, JNI, libspng, emscripten)" if not game_backends else \
+    rule = "game/ includes no backend header (SDL, curl, JNI, libspng, libdeflate, emscripten)" if not game_backends else \
         "RULE BROKEN: game/ includes " + ", ".join(game_backends)
     direct = "; hosts/ include engine/ directly too" if ("hosts", "engine") in layer_edges else ""
     out.append(text(left, y - 10, rule + direct, 12, "bold", fill="#b33" if game_backends else "#222"))

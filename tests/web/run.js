@@ -322,6 +322,39 @@ const checks = {
     }
   },
 
+  // Bad answers from the content server: a rules file over the 64 KiB bound is a failed
+  // reply with an error in the log, a missing image a failed download; the game plays on.
+  async contentBad(browser, server) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "mox-content-"));
+    const content = await b.serve(dir, ["--cors"]);
+    const base = content.url.replace(/\/$/, "");
+    fs.mkdirSync(path.join(dir, "vostrel_extra/universal"), { recursive: true });
+    fs.writeFileSync(path.join(dir, "vostrel_extra/universal/start_universal_landscape.txt"), "x".repeat(70 * 1024));
+    fs.writeFileSync(path.join(dir, "vostrel_extra/universal/back_exit.xml"),
+                     "<ids>com.e.zero,com.e.one,com.e.two,com.e.three</ids><img>" + base + "/img/none.png</img>");
+    try {
+      const page = await openGame(browser, server, "&content=" + encodeURIComponent(base));
+      await b.waitForEvent(page, readyOf("MainMenu"), 30000);
+      await b.waitForEvent(page, (e) => e.ev === "download", 20000);
+      const events = await b.traceEvents(page);
+      const rules = events.find((e) => e.ev === "http" && e.url.endsWith("start_universal_landscape.txt"));
+      assert.ok(rules && !rules.ok, "the oversized rules file: " + JSON.stringify(rules));
+      assert.ok(events.some((e) => e.ev === "error" && e.text.includes("larger than 65536 bytes")),
+                "no error for the oversized reply");
+      const image = events.find((e) => e.ev === "download");
+      assert.ok(!image.ok, "the missing image: " + JSON.stringify(image));
+      const exists = await page.evaluate(() => FS.analyzePath("/data/exitImage.png").exists);
+      assert.ok(!exists, "a failed download left a file under the final name");
+      const before = await page.evaluate(() => window.moxelund.frames.length);
+      await sleep(500);
+      assert.ok((await page.evaluate(() => window.moxelund.frames.length)) > before + 10, "the game stopped");
+      await page.close();
+      return "oversized reply refused with an error, missing image not stored, game running";
+    } finally {
+      content.stop();
+    }
+  },
+
   // A content server that answers nothing: the replies fail and the game plays on.
   async contentDown(browser, server) {
     const page = await openGame(browser, server, "&content=" + encodeURIComponent("http://127.0.0.1:9"));

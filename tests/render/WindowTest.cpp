@@ -96,6 +96,13 @@ std::string readFile(const std::string& path) {
   return text.str();
 }
 
+// The pid written in an X server's lock file, or 0.
+pid_t lockOwner(const std::string& lockFile) {
+  std::ifstream in(lockFile);
+  long pid = 0;
+  return in >> pid ? pid_t(pid) : 0;
+}
+
 class XvfbDisplay {
  public:
   bool start(const std::string& xvfb, const std::string& log) {
@@ -106,7 +113,11 @@ class XvfbDisplay {
       std::string display = std::string(":").append(number);
       pid_ = spawn({xvfb, display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, {}, log);
       if (pid_ <= 0) return false;
-      if (waitFor([&] { return fs::exists(socket); }, std::chrono::seconds(10))) {
+      // The display is ours once its lock file names our server: another test (or another
+      // checkout's run) may have started one on the same number a moment before.
+      std::string lock = std::string("/tmp/.X").append(number).append("-lock");
+      if (waitFor([&] { return fs::exists(socket) && lockOwner(lock) > 0; }, std::chrono::seconds(10)) &&
+          lockOwner(lock) == pid_) {
         display_ = display;
         return true;
       }

@@ -8,7 +8,7 @@ WEB_BUILD ?= build-web
 WEB_PORT ?= 8930
 export NODE_PATH ?= /usr/share/nodejs
 
-.PHONY: all deps configure build play test bench assets-check clean FORCE web web-serve
+.PHONY: all deps configure build play test bench assets-check clean FORCE web web-serve web-test web-bench web-node-deps
 
 all: build
 
@@ -43,6 +43,7 @@ bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 	@bench/noop-build.sh $(MAKE) --no-print-directory BUILD=$(BUILD) TYPE=$(TYPE) JOBS=$(JOBS)
 	@bench/story.py $(BUILD)
+	@$(MAKE) --no-print-directory web-bench BUILD=$(BUILD) TYPE=$(TYPE) JOBS=$(JOBS)
 
 assets-check: build
 	cmake --build $(BUILD) --target assets-check
@@ -56,7 +57,21 @@ web: configure
 	  -DMOX_WEB_OUT=$(abspath $(WEB_BUILD)) >/dev/null
 	@cmake --build $(WEB_BUILD)/cmake -j $(JOBS)
 
+# The browser tests: Debian's chromium, headless, against the page on loopback.
+web-test: build web web-node-deps
+	@cd tests/web && MOX_WEB_BUILD=$(abspath $(WEB_BUILD)) MOX_DRIVER=$(abspath $(BUILD))/moxelund node run.js
+
+# The web build's figures (part of make bench).
+web-bench: build web web-node-deps
+	@cd tests/web && MOX_WEB_BUILD=$(abspath $(WEB_BUILD)) MOX_DRIVER=$(abspath $(BUILD))/moxelund node bench.js
+
+# Chromium and puppeteer-core (from npm; it drives the system chromium, downloads none).
+web-node-deps:
+	@scripts/install-web-deps.sh
+	@cd tests/web && { [ -d node_modules/puppeteer-core ] || npm ci --no-audit --no-fund --loglevel=error; }
+
 web-serve: web
+	@echo "Open the URL below; index.html?script=scenarios/level1.txt runs a driver script in the page."
 	@python3 tests/web/serve.py --root $(WEB_BUILD) --port $(WEB_PORT) --mount /scenarios=tests/scenarios
 
 clean:

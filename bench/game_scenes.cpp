@@ -5,15 +5,19 @@
 //   busiest    the slowest of the scenario's shot frames drawn in software: ours, the
 //              same triangles through raw SDL, the ratio, and pixman's affine compositing
 //              of the same quads (a speed figure: pixman cannot tint)
-//   capture    a frame that captures the screen to a PNG: draw + capture, main thread
+//   capture    a frame that captures the screen to a PNG: draw + capture, main thread;
+//              beside it the PNG compression and write that a worker does off the frame
 // then the story (every level scenario chained, no drawing: simulated seconds per wall
 // second, peak resident memory of the process that ran it) and the synthetic frame of
 // 400 rotated sprites. Figures are medians over several runs with [min–max].
 // and the PNG decoders on every image of the asset set (SDL_image with libpng, libspng,
 // our decoder with libdeflate, which is the engine's).
-//   bench_game_scenes [--runs N] [--workers N]   the table (--workers 0: no worker threads)
+//   bench_game_scenes [--runs N] [--workers N] [--chained]
+//       the table (--workers 0: no worker threads; --chained: the story as the level
+//       scenarios one after the other, each in a fresh world, instead of story.txt)
 //   bench_game_scenes --story [L]                one story run of L loops (default 1)
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -28,15 +32,18 @@
 #include "bench/game/Stats.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/MemoryTuning.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Trace.h"
 #include "engine/core/WorkerPool.h"
 #include "engine/director/Director.h"
 #include "engine/render/ImageDecoder.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareRenderBackend.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/MainThreadQueue.h"
 #include "engine/services/ScreenCapture.h"
 #include "hosts/desktop/ScriptPlayer.h"
 
@@ -123,7 +130,7 @@ StartTimes measureStart(const Level& level) {
 
 struct FrameTimes {
   std::string shot;
-  Stats ours, raw, pixman, capture;
+  Stats ours, raw, pixman, capture, write;
   std::size_t commands = 0;
 };
 
@@ -166,9 +173,25 @@ FrameTimes measureFrame(bench::BenchWorld& world, const std::string& shot, const
       context.capture->afterFrameDrawn(*context.renderBackend);
     }));
   }
+  // The captures report now, so that no `until capture` of the script mistakes them for
+  // the game's own.
+  engine.mainQueue().runPending();
+
+  // What the worker then does off the frame (the next frame waits for it only when it has
+  // not finished within the frame's interval, as headless runs as fast as it can).
+  std::vector<std::uint8_t> rgba;
+  int w = 0, h = 0;
+  std::vector<double> write;
+  if (context.renderBackend->readPixels(rgba, w, h)) {
+    for (int i = 0; i < kCaptureRepeats; ++i)
+      write.push_back(bench::timeMs([&] {
+        if (!engine::writePng(capturePath, rgba, w, h)) die("cannot write " + capturePath);
+      }));
+  }
   out.ours = bench::statsOf(ours);
   out.raw = bench::statsOf(raw);
   out.capture = bench::statsOf(capture);
+  out.write = bench::statsOf(write);
   return out;
 }
 
@@ -191,13 +214,25 @@ FrameTimes measureBusiest(const std::string& scriptPath, long seed) {
 
 // ---- the story: every level scenario in order, no drawing
 
+bool gChained = false;  // --chained: the level scenarios one after the other, each in a fresh world
+
 std::vector<std::pair<std::string, long>> storyScripts() {
   std::string story = source("tests/scenarios/story.txt");
-  if (!bench::readFile(story).empty()) return {{story, 1}};
+  if (!gChained && !bench::readFile(story).empty()) return {{story, 1}};
   std::vector<std::pair<std::string, long>> scripts;
   for (const Level& level : kLevels)
     scripts.push_back({source("tests/scenarios/") + level.scenario + ".txt", level.seed});
   return scripts;
+}
+
+// Resident memory now, from /proc (0 where there is none).
+long currentRssKb() {
+  long pages = 0, resident = 0;
+  FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (!statm) return 0;
+  if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+  std::fclose(statm);
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 long peakRssKb() {
@@ -207,6 +242,7 @@ long peakRssKb() {
 }
 
 int runStory(int loops) {
+  std::printf("story: %ld kB resident before the first loop\n", currentRssKb());
   for (int loop = 1; loop <= loops; ++loop) {
     double simulated = 0, wallMs = 0;
     for (const auto& [path, seed] : storyScripts()) {
@@ -219,8 +255,8 @@ int runStory(int loops) {
       });
       bench::removeTree(writable);
     }
-    std::printf("story loop %d: %.1f simulated s in %.3f wall s, peak RSS %ld kB\n", loop, simulated,
-                wallMs / 1000, peakRssKb());
+    std::printf("story loop %d: %.1f simulated s in %.3f wall s, peak RSS %ld kB (%ld kB after the loop)\n",
+                loop, simulated, wallMs / 1000, peakRssKb(), currentRssKb());
     std::fflush(stdout);
   }
   return 0;
@@ -234,15 +270,19 @@ struct StoryTimes {
 StoryTimes measureStory(const char* self, int runs) {
   std::vector<double> rates, rss;
   for (int i = 0; i < runs; ++i) {
-    std::string command = std::string(self) + " --workers " + std::to_string(gWorkers) + " --story 1";
+    std::string command = std::string(self) + " --workers " + std::to_string(gWorkers) +
+                          (gChained ? " --chained" : "") + " --story 1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) die("cannot start the story run");
     double simulated = 0, wall = 0;
     long kb = 0;
     int loop = 0;
-    if (std::fscanf(pipe, "story loop %d: %lf simulated s in %lf wall s, peak RSS %ld kB", &loop, &simulated,
-                    &wall, &kb) != 4)
-      die("the story run printed nothing");
+    char line[256];
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, pipe))
+      found = std::sscanf(line, "story loop %d: %lf simulated s in %lf wall s, peak RSS %ld kB", &loop,
+                          &simulated, &wall, &kb) == 4;
+    if (!found) die("the story run printed nothing");
     if (pclose(pipe) != 0) die("the story run failed");
     rates.push_back(simulated / wall);
     rss.push_back(double(kb) / 1024);
@@ -360,19 +400,24 @@ std::string ratio(const FrameTimes& f) {
 }
 
 void printFrameRow(const char* name, const Stats& build, const Stats& tap, const FrameTimes& f) {
-  std::printf("%-7s | %-18s | %-18s | %-30s | %-18s | %-18s | %-5s | %-18s | %-18s\n", name,
+  std::printf("%-7s | %-18s | %-18s | %-30s | %-18s | %-18s | %-5s | %-18s | %-18s | %-18s\n", name,
               cell(build).c_str(), cell(tap).c_str(),
               (f.shot + " (" + std::to_string(f.commands) + ")").c_str(), cell(f.ours).c_str(),
-              cell(f.raw).c_str(), ratio(f).c_str(), cell(f.pixman).c_str(), cell(f.capture).c_str());
+              cell(f.raw).c_str(), ratio(f).c_str(), cell(f.pixman).c_str(), cell(f.capture).c_str(),
+              cell(f.write).c_str());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  engine::setLogToStderr(false);  // the game's own log lines would break up the table
+  engine::keepLargeBuffersOutOfTheHeap();  // as the desktop host does
+  engine::setLogToStderr(false);           // the game's own log lines would break up the table
   int runs = 5;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--story")) return runStory(i + 1 < argc ? std::atoi(argv[i + 1]) : 1);
+    if (!std::strcmp(argv[i], "--chained")) gChained = true;
+    if (!std::strcmp(argv[i], "--image-cache-mb") && i + 1 < argc)
+      bench::BenchWorld::setImageCacheBytes(std::size_t(std::atol(argv[++i])) << 20);
     if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
     if (!std::strcmp(argv[i], "--workers") && i + 1 < argc)
       bench::BenchWorld::setWorkerThreads(gWorkers = std::atoi(argv[++i]));
@@ -380,9 +425,9 @@ int main(int argc, char** argv) {
   std::printf("game scenes, ms (median [min-max] of %d runs; frames: %d draws each, captures %d)\n", runs,
               kDrawRepeats, kCaptureRepeats);
   std::printf("goals: build <= 25, tap->frame <= 40, busiest ours <= 5 and ours/raw <= 0.6, capture <= 12\n");
-  std::printf("%-7s | %-18s | %-18s | %-30s | %-18s | %-18s | %-5s | %-18s | %-18s\n", "level", "build",
-              "tap->frame", "busiest shot (cmds)", "ours", "raw SDL", "ratio", "pixman (no tint)",
-              "capture frame");
+  std::printf("%-7s | %-18s | %-18s | %-30s | %-18s | %-18s | %-5s | %-18s | %-18s | %-18s\n", "level",
+              "build", "tap->frame", "busiest shot (cmds)", "ours", "raw SDL", "ratio", "pixman (no tint)",
+              "capture frame", "PNG write (worker)");
   for (const Level& level : kLevels) {
     std::vector<double> build, tap;
     for (int i = 0; i < runs; ++i) {

@@ -10,6 +10,7 @@
 #include "engine/actions/Scheduler.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Trace.h"
+#include "engine/core/MemoryTuning.h"
 #include "engine/core/WorkerPool.h"
 #include "engine/director/Director.h"
 #include "engine/director/NullServices.h"
@@ -106,6 +107,8 @@ Engine::Engine(Options options) : guard_{Context::currentOrNull()}, options_(std
   director_->setOpenGLView(View::create("moxelund", options_.frameSize));
   director_->setDrawEveryFrame(!options_.headless);
 }
+
+Engine::ReleaseMemoryAtEnd::~ReleaseMemoryAtEnd() { releaseFreeMemory(); }
 
 Engine::~Engine() {
   Context::setCurrent(&context_);

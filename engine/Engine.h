@@ -13,12 +13,12 @@
 #include "engine/Context.h"
 #include "engine/core/Math.h"
 #include "engine/director/SimulatedClock.h"
+#include "engine/render/ImageCache.h"
 
 namespace engine {
 
 class Application;
 class AutoreleasePool;
-class ImageCache;
 class WorkerPool;
 enum class KeyCode;
 enum class TouchPhase;
@@ -39,7 +39,7 @@ class Engine {
     Size frameSize{960, 640};  // device pixels
     bool headless = true;      // headless draws only when a capture or shot is pending
     // Decoded images kept below the texture cache, in bytes (0: none kept).
-    std::size_t imageCacheBytes = std::size_t(48) << 20;
+    std::size_t imageCacheBytes = ImageCache::kDefaultCapacityBytes;
     // Engine worker threads (image decoding, capture compression); -1: sized to the
     // cores; 0: none, everything runs on the main thread (the web build).
     int workerThreads = -1;
@@ -91,11 +91,16 @@ class Engine {
   const Options& options() const { return options_; }
 
  private:
+  // Destroyed last: once every service is gone, the freed memory goes back to the system.
+  struct ReleaseMemoryAtEnd {
+    ~ReleaseMemoryAtEnd();
+  };
   struct CurrentGuard {
     Context* previous;
     ~CurrentGuard() { Context::setCurrent(previous); }
   };
 
+  ReleaseMemoryAtEnd releaseMemory_;
   CurrentGuard guard_;
   Options options_;
   Context context_;

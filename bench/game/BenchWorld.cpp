@@ -19,13 +19,16 @@
 namespace bench {
 namespace {
 int workerThreads = -1;
+std::size_t imageCacheBytes = 0;
 }  // namespace
 
 void BenchWorld::setWorkerThreads(int threads) { workerThreads = threads; }
+void BenchWorld::setImageCacheBytes(std::size_t bytes) { imageCacheBytes = bytes; }
 
 BenchWorld::BenchWorld(const std::string& writable, long seed) {
   engine::Engine::Options o;
   o.workerThreads = workerThreads;
+  if (imageCacheBytes) o.imageCacheBytes = imageCacheBytes;
   o.assetRoot = desktop::defaultAssetsDir();
   o.writablePath = writable;
   o.headless = true;

@@ -2,6 +2,7 @@
 // One headless game world for the benchmarks: the real game on the simulated clock with
 // the driver's script player, recording audio, no network, the offscreen renderer and
 // real screen captures into a writable folder of its own.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@ class BenchWorld {
   BenchWorld(const std::string& writable, long seed);
   // Worker threads of every world made after it (-1: the engine's default).
   static void setWorkerThreads(int threads);
+  static void setImageCacheBytes(std::size_t bytes);  // 0: the engine's default
   ~BenchWorld();
   BenchWorld(const BenchWorld&) = delete;
   BenchWorld& operator=(const BenchWorld&) = delete;

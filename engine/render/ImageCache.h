@@ -18,7 +18,9 @@ class WorkerPool;
 
 class ImageCache {
  public:
-  static constexpr std::size_t kDefaultCapacityBytes = std::size_t(48) << 20;  // sized for a phone
+  // Sized for a phone: the story's repeats stay decoded, and its peak memory stays
+  // under 100 MB (48 MB took it to 106 MB from the second loop of bench_game_scenes --story).
+  static constexpr std::size_t kDefaultCapacityBytes = std::size_t(32) << 20;
 
   explicit ImageCache(std::size_t capacityBytes = kDefaultCapacityBytes) : capacity_(capacityBytes) {}
 

@@ -99,7 +99,7 @@ void SoftwareRenderBackend::drawBand(int rowBegin, int rowEnd) {
     }
     RasterTexture texture;
     if (op.texture) {
-      texture.texels = reinterpret_cast<const std::uint32_t*>(op.texture->getPixels().data());
+      texture.texels = op.texture->getPixels().data();
       texture.width = op.texture->getPixelsWide();
       texture.height = op.texture->getPixelsHigh();
     }

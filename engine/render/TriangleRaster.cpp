@@ -6,6 +6,13 @@
 namespace engine {
 namespace {
 
+// The texel at an index of RGBA bytes, as one little-endian word (R in the low byte).
+inline std::uint32_t texelAt(const std::uint8_t* texels, std::int64_t index) {
+  const std::uint8_t* p = texels + index * 4;
+  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+         std::uint32_t(p[3]) << 24;
+}
+
 // x / 255 rounded, exact for 0 <= x <= 255 * 255.
 inline std::uint32_t div255(std::uint32_t x) {
   x += 128;
@@ -57,10 +64,13 @@ struct Edge {
 
 // A span reading one texel row, all inside the texture, with one flat colour.
 template <bool Additive, bool Tinted>
-void rowSpan(std::uint32_t* row, int x0, int x1, const std::uint32_t* src, std::int64_t fu, std::int64_t du,
+void rowSpan(std::uint32_t* row, int x0, int x1, const std::uint8_t* src, std::int64_t fu, std::int64_t du,
              std::uint32_t fr, std::uint32_t fg, std::uint32_t fb, std::uint32_t fa) {
+  // Unscaled (one texel a pixel): the texels are read in a straight run.
+  const bool unscaled = du == 65536;
+  const std::uint8_t* run = src + (fu >> 16) * 4 - std::int64_t(x0) * 4;
   for (int x = x0; x < x1; ++x, fu += du) {
-    const std::uint32_t t = src[fu >> 16];
+    const std::uint32_t t = unscaled ? texelAt(run, x) : texelAt(src, fu >> 16);
     std::uint32_t a = t >> 24;
     if (a == 0) continue;
     if constexpr (!Tinted && !Additive) {
@@ -86,7 +96,10 @@ void drawSpan(std::uint32_t* row, int x0, int x1, const RasterTexture& tex, floa
   const double scaleU = double(tex.width) * 65536.0, scaleV = double(tex.height) * 65536.0;
   std::int64_t fu = 0, fv = 0, du = 0, dv = 0;
   if constexpr (Textured) {
-    auto fixed = [](double value) { return std::int64_t(std::clamp(value, -4.0e12, 4.0e12)); };
+    auto fixed = [](double value) {
+      // Rounded, so an unscaled sprite steps exactly one texel a pixel.
+      return std::isfinite(value) ? std::llround(std::clamp(value, -4.0e12, 4.0e12)) : std::int64_t(0);
+    };
     fu = fixed(double(u) * scaleU);
     fv = fixed(double(v) * scaleV);
     du = fixed(double(dudx) * scaleU);
@@ -103,7 +116,7 @@ void drawSpan(std::uint32_t* row, int x0, int x1, const RasterTexture& tex, floa
     const std::int64_t last = fu + du * (x1 - x0 - 1);
     if (dv == 0 && (fv >> 16) >= 0 && (fv >> 16) <= maxV && std::min(fu, last) >= 0 &&
         (std::max(fu, last) >> 16) <= maxU) {
-      const std::uint32_t* src = tex.texels + (fv >> 16) * tex.width;
+      const std::uint8_t* src = tex.texels + (fv >> 16) * tex.width * 4;
       if (white && fa == 255) return rowSpan<Additive, false>(row, x0, x1, src, fu, du, 255, 255, 255, 255);
       return rowSpan<Additive, true>(row, x0, x1, src, fu, du, fr, fg, fb, fa);
     }
@@ -115,7 +128,7 @@ void drawSpan(std::uint32_t* row, int x0, int x1, const RasterTexture& tex, floa
       const std::int64_t ty = std::clamp<std::int64_t>(fv >> 16, 0, maxV);
       fu += du;
       fv += dv;
-      const std::uint32_t t = tex.texels[ty * tex.width + tx];
+      const std::uint32_t t = texelAt(tex.texels, ty * tex.width + tx);
       a = t >> 24;
       if (a == 0) {
         if constexpr (!Flat) cr += dcolour[0], cg += dcolour[1], cb += dcolour[2], ca += dcolour[3];

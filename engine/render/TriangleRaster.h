@@ -19,7 +19,7 @@ struct RasterTarget {
 };
 
 struct RasterTexture {
-  const std::uint32_t* texels = nullptr;  // null: untextured (the vertex colour alone)
+  const std::uint8_t* texels = nullptr;  // RGBA bytes; null: untextured (the vertex colour alone)
   int width = 0, height = 0;
 };
 

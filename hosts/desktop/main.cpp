@@ -2,11 +2,13 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/MemoryTuning.h"
 #include "hosts/desktop/DesktopOptions.h"
 #include "hosts/desktop/HeadlessDriver.h"
 #include "hosts/desktop/WindowHost.h"
 
 int main(int argc, char** argv) {
+  engine::keepLargeBuffersOutOfTheHeap();
   DesktopOptions options;
   std::string error;
   if (!desktop::parseDesktopOptions(argc, argv, options, error)) {

@@ -96,5 +96,18 @@ class Picture(unittest.TestCase):
             self.assertIn("game/app/: includes a backend header (SDL2)", checker.problems[0])
 
 
+class Modules(unittest.TestCase):
+    def test_a_module_the_pages_do_not_name_is_reported(self):
+        with tempfile.TemporaryDirectory() as root:
+            write(root, "engine/core/Ref.h", "#pragma once\n")
+            write(root, "hosts/tv/main.cpp", "int main() {}\n")
+            write(root, "docs/architecture.md", "`core/` and `hosts/tv/`\n")
+            write(root, "docs/hosts.md", "nothing yet\n")
+            checker = check_docs.Checker.__new__(check_docs.Checker)
+            checker.repo, checker.problems = type("R", (), {"root": root})(), []
+            checker.check_modules_named()
+            self.assertEqual(checker.problems, ["docs/hosts.md: names no `hosts/tv/` (nor `tv/`): say what the module is"])
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -8,6 +8,8 @@
 - every C++ name in backticks or in a cpp block is a word of the code, and every
   "quoted text" is a string the code or the asset sources hold;
 - docs/layers.svg is what tools/docs/layers_picture.py draws from the code now;
+- every module folder of engine/, game/ and hosts/ is named on the architecture page,
+  and every host on the host page;
 - game/ includes no SDL, curl or JNI header (the rule the architecture page states).
 
     tools/docs/check_docs.py [--root DIR] [PAGE...]   (default: the three pages)
@@ -283,6 +285,18 @@ class Checker:
             self.report(os.path.relpath(svg_path, self.repo.root),
                         "stale: it differs from what the code draws now; run tools/docs/layers_picture.py")
 
+    def check_modules_named(self):
+        """Every module folder is named on the architecture page, and every host on the
+        host page, so a new one cannot land unexplained."""
+        files, _, _ = layers_picture.scan_modules(self.repo.root)
+        pages = {page: Repo._read(os.path.join(self.repo.root, page)) for page in PAGES}
+        for mod in sorted(m for m in files if "/" in m):
+            layer, name = mod.split("/", 1)
+            wanted = [PAGES[0]] + ([PAGES[1]] if layer == "hosts" else [])
+            for page in wanted:
+                if ("`%s/`" % mod) not in pages[page] and ("`%s/`" % name) not in pages[page]:
+                    self.report(page, "names no `%s/` (nor `%s/`): say what the module is" % (mod, name))
+
     def check_layer_rule(self):
         files, _, libraries = layers_picture.scan_modules(self.repo.root)
         for mod in sorted(files):
@@ -304,6 +318,7 @@ def main():
     if not args.pages:
         checker.check_picture(os.path.join(args.root, PICTURE))
         checker.check_layer_rule()
+        checker.check_modules_named()
     for p in checker.problems:
         print(p, file=sys.stderr)
     pages = len(args.pages or PAGES)

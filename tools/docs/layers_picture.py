@@ -20,8 +20,9 @@ from collections import Counter, defaultdict
 LAYERS = ["hosts", "game", "engine"]  # top to bottom: each may include the ones below it
 # Third-party headers and the library they belong to; all but Jansson are backend
 # libraries, which the game must never see.
-LIBRARIES = [("SDL", "SDL2"), ("curl/", "libcurl"), ("jni.h", "JNI"), ("spng.h", "libspng"), ("jansson.h", "Jansson")]
-BACKEND_LIBRARIES = {"SDL2", "libcurl", "JNI", "libspng"}
+LIBRARIES = [("SDL", "SDL2"), ("curl/", "libcurl"), ("jni.h", "JNI"), ("spng.h", "libspng"),
+             ("libdeflate", "libdeflate"), ("emscripten", "emscripten"), ("jansson.h", "Jansson")]
+BACKEND_LIBRARIES = {"SDL2", "libcurl", "JNI", "libspng", "libdeflate", "emscripten"}
 # What each frame step does, keyed by the call as it stands in the code. A call not
 # listed is drawn with its name alone, so a new step shows up as soon as it exists.
 STEP_TEXT = {
@@ -93,27 +94,49 @@ def scan_modules(root):
 
 
 def scan_targets(root):
-    """Which build target compiles which top folder, from file(GLOB...) and add_library /
-    add_executable in the CMakeLists.txt files."""
+    """Which build target compiles which folder, from the CMakeLists.txt files: the source
+    lists (file(GLOB...), or set() with list(TRANSFORM ... PREPEND)) that add_library and
+    add_executable take."""
     held = defaultdict(list)
     for base, dirs, names in os.walk(root):
         dirs[:] = sorted(d for d in dirs if not d.startswith(".") and not d.startswith("build"))
         if "CMakeLists.txt" not in names:
             continue
         text = read(os.path.join(base, "CMakeLists.txt"))
-        globs = {}
+
+        def folder(pattern):
+            pattern = re.sub(r"\$\{(CMAKE_SOURCE_DIR|MOX_ROOT)\}/", "", pattern)
+            if "${CMAKE_CURRENT_SOURCE_DIR}" in pattern or not pattern.split("/")[0] in LAYERS:
+                pattern = os.path.relpath(os.path.join(base, pattern.replace("${CMAKE_CURRENT_SOURCE_DIR}", ".")), root)
+            return pattern.split("/*")[0].rstrip("/")
+
+        lists = defaultdict(set)
         for m in re.finditer(r"file\(GLOB(?:_RECURSE)?\s+(\w+)([^)]*)\)", text):
-            globs[m.group(1)] = re.findall(r"(?:\$\{CMAKE_SOURCE_DIR\}/)?([\w/]+)/\*", m.group(2))
+            lists[m.group(1)] |= {folder(p) for p in re.findall(r"(\S+?)/\*\*?/?\*?\.\w+", m.group(2))}
+        for m in re.finditer(r"list\(TRANSFORM\s+(\w+)\s+PREPEND\s+(\S+?)/?\)", text):
+            lists[m.group(1)].add(folder(m.group(2) + "/*"))
         outputs = dict(re.findall(r"set_target_properties\((\w+)\s+PROPERTIES\s+OUTPUT_NAME\s+(\w+)", text))
-        for m in re.finditer(r"add_(library|executable)\((\w+)\s+(SHARED\s+|STATIC\s+)?\$\{(\w+)\}", text):
-            kind, name, shared, var = m.groups()
+        suffixes = dict(re.findall(r'set_target_properties\((\w+)\s+PROPERTIES\s+SUFFIX\s+"([^"]+)"', text))
+        for m in re.finditer(r"add_(library|executable)\((\w+)\s+((?:SHARED|STATIC)\s+)?((?:\$\{\w+\}\s*)+)\)", text):
+            kind, name, shared, sources = m.groups()
             out = outputs.get(name, name)
             if kind == "library":
                 out = "lib%s.%s" % (out, "so" if shared and "SHARED" in shared else "a")
-            for folder in globs.get(var, []):
-                if folder.split("/")[0] in LAYERS:
-                    held[folder].append(out)
+            out += suffixes.get(name, "")
+            for var in re.findall(r"\$\{(\w+)\}", sources):
+                for f in sorted(lists.get(var, ())):
+                    if f.split("/")[0] in LAYERS and out not in held[f]:
+                        held[f].append(out)
     return held
+
+
+def targets_of(held, mod):
+    """The targets compiling mod: those of its folder and of every folder above it."""
+    parts = mod.split("/")
+    found = set()
+    for i in range(1, len(parts) + 1):
+        found |= set(held.get("/".join(parts[:i]), ()))
+    return sorted(found)
 
 
 def function_body(text, cls, name):
@@ -244,7 +267,8 @@ def draw(root):
     held = scan_targets(root)
     steps = frame_steps(root)
     layer_mods = {l: sorted(m for m in files if m.split("/")[0] == l) for l in LAYERS}
-    per_row, box_w, box_h, gap = 6, 128, 60, 10
+    most_targets = max([len(targets_of(held, m)) for m in files] + [1])
+    per_row, box_w, box_h, gap = 6, 128, 48 + 11 * most_targets, 10
     left, band_w = 20, per_row * (box_w + gap) + gap + 40
     out, y = [], 60
     layer_fill = {"hosts": "#fdf0d5", "game": "#e3f2e1", "engine": "#e1ecf7"}
@@ -265,9 +289,10 @@ def draw(root):
                             "#b33" if backend else "#555"))
             name = mod.split("/", 1)[1] + "/" if "/" in mod else "(root files)"
             out.append(text(bx + box_w // 2, by + 18, name, 12, "bold", "middle"))
-            targets = held.get(mod, held.get(layer, []))
-            out.append(text(bx + box_w // 2, by + 52, "in " + ", ".join(sorted(targets)) if targets else "in no target",
-                            9, anchor="middle", fill="#36c" if targets else "#b33"))
+            targets = targets_of(held, mod)
+            for k, target in enumerate(targets or ["in no target"]):
+                out.append(text(bx + box_w // 2, by + 48 + 11 * k, target, 9, anchor="middle",
+                                fill="#36c" if targets else "#b33"))
             if libs:
                 out.append(text(bx + box_w // 2, by + 35, "+ " + ", ".join(libs), 9, anchor="middle",
                                 fill="#b33" if backend else "#555"))
@@ -287,11 +312,11 @@ def draw(root):
         out.append(text(mid - 16, uy + uh + 28, "%s/ %s %s/" % (lower, "INCLUDES" if up else "never includes", upper),
                         11, anchor="end", fill="#b33" if up else "#555"))
     game_backends = sorted(BACKEND_LIBRARIES & {l for m in layer_mods["game"] for l in libraries.get(m, ())})
-    rule = "game/ includes no backend header (SDL, curl, JNI, libspng)" if not game_backends else \
+    rule = "game/ includes no backend header (SDL, curl, JNI, libspng, libdeflate, emscripten)" if not game_backends else \
         "RULE BROKEN: game/ includes " + ", ".join(game_backends)
     direct = "; hosts/ include engine/ directly too" if ("hosts", "engine") in layer_edges else ""
     out.append(text(left, y - 10, rule + direct, 12, "bold", fill="#b33" if game_backends else "#222"))
-    out.append(text(left, y + 8, "red boxes: modules with files that include a backend library; blue: the build target that compiles them", 11, fill="#b33"))
+    out.append(text(left, y + 8, "red boxes: modules with files that include a backend library; blue: the build targets that compile them", 11, fill="#b33"))
     height_layers = y + 20
 
     # The frame

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (ASan + UBSan) and runs each for SECONDS
-# (default 20), FUZZ_JOBS of them at once (default 1), seeded from fuzz/corpus/<name>.
+# (default 20), FUZZ_JOBS of them at once (default 1), seeded from fuzz/corpus/<name>;
+# FUZZ_TARGETS="name ..." runs only those.
 # Prints each target's run count; fails, with the end of its log, when a target finds a
 # crash, a leak or undefined behaviour.
 #   scripts/run-fuzzers.sh [SECONDS] [BUILD_DIR]
@@ -27,6 +28,9 @@ fuzz_one() {
 echo "fuzzing every target for ${seconds}s, $jobs at a time (logs in $build/logs)"
 pids=() names=()
 for target in "$build"/fuzz/fuzz_*; do
+  if [ -n "${FUZZ_TARGETS:-}" ] && [[ " $FUZZ_TARGETS " != *" $(basename "$target" | sed 's/^fuzz_//') "* ]]; then
+    continue
+  fi
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do sleep 1; done
   fuzz_one "$target" &
   pids+=($!)

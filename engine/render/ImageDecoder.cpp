@@ -43,9 +43,6 @@ DecodedImagePtr decodeImageWithSdl(const std::string& fullPath, std::string& err
       case ImageFormat::Jpeg:
         loaded = IMG_LoadJPG_RW(file);
         break;
-      case ImageFormat::Gif:
-        loaded = IMG_LoadGIF_RW(file);
-        break;
       case ImageFormat::Bmp:
         loaded = IMG_LoadBMP_RW(file);
         break;

@@ -73,38 +73,6 @@ std::optional<ImageSize> jpegHeader(FILE* f, std::string& why) {
   return std::nullopt;
 }
 
-// The screen size, grown to hold the first frame: decoders size their pixels by the
-// frame, which may declare more than the screen.
-std::optional<ImageSize> gifHeader(FILE* f, std::string& why) {
-  std::uint8_t screen[7];  // width, height, flags, background, aspect
-  if (!readAt(f, 6, screen, sizeof screen)) {
-    why = "its GIF header is broken";
-    return std::nullopt;
-  }
-  std::int64_t w = le16(screen), h = le16(screen + 2);
-  long at = 13;
-  if (screen[4] & 0x80) at += 3L << ((screen[4] & 7) + 1);  // global colour table
-  for (int blocks = 0; blocks < 65536; ++blocks) {
-    std::uint8_t b[10];
-    if (!readAt(f, at, b, 1)) break;
-    if (b[0] == 0x2C) {  // image descriptor: left, top, width, height
-      if (!readAt(f, at, b, 10)) break;
-      w = std::max<std::int64_t>(w, std::int64_t(le16(b + 1)) + le16(b + 5));
-      h = std::max<std::int64_t>(h, std::int64_t(le16(b + 3)) + le16(b + 7));
-      return sized(w, h, why);
-    }
-    if (b[0] != 0x21) break;  // anything but an extension before the first frame
-    at += 2;                  // introducer and label, then data sub-blocks up to an empty one
-    for (;;) {
-      if (!readAt(f, at, b, 1)) break;
-      at += 1 + b[0];
-      if (b[0] == 0) break;
-    }
-  }
-  why = "its GIF header is broken (no frame)";
-  return std::nullopt;
-}
-
 std::optional<ImageSize> bmpHeader(FILE* f, std::string& why) {
   std::uint8_t d[12];  // DIB header size, then width and height (16 bits each in the old OS/2 header)
   const bool read = readAt(f, 14, d, 8);
@@ -135,10 +103,14 @@ std::optional<ImageSize> readImageHeader(const std::string& path, std::string& w
     return as(pngHeader(f.get(), why), ImageFormat::Png);
   if (n >= 3 && magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF)
     return as(jpegHeader(f.get(), why), ImageFormat::Jpeg);
-  if (n >= 6 && (std::memcmp(magic, "GIF87a", 6) == 0 || std::memcmp(magic, "GIF89a", 6) == 0))
-    return as(gifHeader(f.get(), why), ImageFormat::Gif);
+  if (n >= 6 && (std::memcmp(magic, "GIF87a", 6) == 0 || std::memcmp(magic, "GIF89a", 6) == 0)) {
+    why =
+        "it is a GIF image, which is not read (the GIF decoder at hand frees memory it does not own on "
+        "damaged files)";
+    return std::nullopt;
+  }
   if (n >= 2 && magic[0] == 'B' && magic[1] == 'M') return as(bmpHeader(f.get(), why), ImageFormat::Bmp);
-  why = n == 0 ? "the file is empty" : "it is not a PNG, JPEG, GIF or BMP image";
+  why = n == 0 ? "the file is empty" : "it is not a PNG, JPEG or BMP image";
   return std::nullopt;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The engine's limits on image size, checked on the file's header before any pixel is
 // decoded, so that a small file declaring a huge image (a decompression bomb) is refused
-// without allocating for it. Knows the headers of PNG, JPEG, GIF and BMP; any other
-// format is refused.
+// without allocating for it. Knows the headers of PNG, JPEG and BMP; any other format is
+// refused (GIF too: SDL_image's GIF decoder frees memory it does not own on damaged files).
 #include <optional>
 #include <string>
 
@@ -11,7 +11,7 @@ namespace engine {
 constexpr int kMaxImageSide = 8192;                 // pixels, either side
 constexpr long long kMaxImagePixels = 4096 * 4096;  // width × height (64 MiB as RGBA)
 
-enum class ImageFormat { Unknown, Png, Jpeg, Gif, Bmp };
+enum class ImageFormat { Unknown, Png, Jpeg, Bmp };
 
 struct ImageSize {
   int width = 0, height = 0;

@@ -63,16 +63,8 @@ TEST_F(ImageLimitsTest, HeadersOfEachFormatGiveTheDeclaredSizeAndBrokenOnesNone)
       {"jpeg", jpegApp + std::string("\xFF\xFF\xC2\x00\x11\x08\x01\x2C\x4E\x20\x03", 11), 20000, 300},
       {"jpeg scan before frame", jpegApp + std::string("\xFF\xDA\x00\x02", 4), 0, 0},
       {"jpeg endless", std::string("\xFF\xD8\xFF\xE0\x00\x00", 6), 0, 0},
-      // A 16 x 16 screen with a colour table, a comment, then a frame 30000 wide at x 100.
-      {"gif",
-       std::string("GIF89a\x10\x00\x10\x00\x80\0\0", 13) + std::string(6, '\0') +
-           std::string("\x21\xFE\x03"
-                       "abc"
-                       "\x00",
-                       7) +
-           std::string("\x2C\x64\x00\x00\x00\x30\x75\x08\x00\x00", 10),
-       30100, 16},
-      {"gif without a frame", std::string("GIF89a\xFF\xFF\x10\x00\0\0\0\x3B", 14), 0, 0},
+      // GIF is not read at all (its decoder frees memory it does not own on damaged files).
+      {"gif", std::string("GIF89a\x10\x00\x10\x00\x80\0\0", 13) + std::string(6, '\0') + ";", 0, 0},
       {"bmp top-down", "BM" + std::string(12, '\0') + le32(40) + le32(640) + le32(std::uint32_t(-480)), 640,
        480},
       {"bmp os2", "BM" + std::string(12, '\0') + le32(12) + std::string("\x20\x00\x10\x00", 4), 32, 16},
@@ -150,6 +142,12 @@ TEST_F(ImageLimitsTest, FilesDecodeOnlyAsTheFormatTheirHeaderNames) {
   std::string error;
   EXPECT_EQ(engine::decodeImage(write("mixed.jpg", frame + svg), error), nullptr);
   EXPECT_EQ(error.find("6000"), std::string::npos) << "drawn as SVG: " << error;
+  // A damaged GIF on which SDL_image's GIF decoder frees memory it does not own (found by
+  // the fuzzer): GIF is not read at all.
+  error.clear();
+  EXPECT_EQ(engine::decodeImage(MOX_SOURCE_DIR "/fuzz/corpus/image_header_fuzz/gif-bad-free.gif", error),
+            nullptr);
+  EXPECT_NE(error.find("GIF"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -12,7 +12,6 @@ command -v npm >/dev/null || packages+=(npm)
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-updated=0
 
 if ! grep -rqsE '^(Types: *deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
   suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
@@ -25,17 +24,8 @@ Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 EOF
   $sudo apt-get update -qq
-  updated=1
 fi
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing missing packages: ${missing[*]}"
-[ $updated -eq 1 ] || $sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The deb-src entry needs its own list update; install-deps.sh updates again only when
+# something is missing.
+exec "$(dirname "$0")/install-deps.sh" "${packages[@]}"

@@ -143,33 +143,43 @@ class XvfbDisplay {
   std::string display_;
 };
 
+// The windowed game on a private display: a scratch folder, its trace, and the game
+// started there with the display and the given environment.
+struct WindowedGame {
+  TempDir dir;
+  XvfbDisplay x;
+  std::string game = std::string(MOX_BUILD_DIR) + "/moxelund";
+  std::string trace = dir.file("trace.jsonl");
+
+  bool startDisplay(const std::string& xvfb) { return x.start(xvfb, dir.file("xvfb.log")); }
+  pid_t spawnGame(std::vector<std::string> env) {
+    env.push_back("DISPLAY=" + x.display());
+    return spawn({game, "--trace", trace, "--writable", dir.file("writable")}, env, dir.file("game.log"));
+  }
+  std::string log() const { return readFile(dir.file("game.log")); }
+};
+
 TEST(WindowTest, OpensTakesAClickAsATouchAndClosesOnRequest) {
   std::string xvfb = findProgram("Xvfb");
   if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
-  std::string game = std::string(MOX_BUILD_DIR) + "/moxelund";
-  ASSERT_EQ(access(game.c_str(), X_OK), 0) << game;
-
-  TempDir dir;
-  XvfbDisplay x;
-  ASSERT_TRUE(x.start(xvfb, dir.file("xvfb.log"))) << readFile(dir.file("xvfb.log"));
+  WindowedGame run;
+  ASSERT_EQ(access(run.game.c_str(), X_OK), 0) << run.game;
+  ASSERT_TRUE(run.startDisplay(xvfb)) << readFile(run.dir.file("xvfb.log"));
 
   // The test hook pushes a click at the window's centre once the game runs; SIGTERM is
   // the close request (SDL turns it into a quit). In sanitizer builds the X11 and GL
   // libraries SDL loads leak at exit and are unloaded, beyond suppression by name, so
   // leak checking is off for the windowed child only (other memory errors still abort).
-  std::string trace = dir.file("trace.jsonl");
-  pid_t pid = spawn({game, "--trace", trace, "--writable", dir.file("writable")},
-                    {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=detect_leaks=0",
-                     "MOX_WINDOW_TEST_INPUT=15:down:480,320;17:up:480,320"},
-                    dir.file("game.log"));
+  pid_t pid = run.spawnGame({"SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=detect_leaks=0",
+                             "MOX_WINDOW_TEST_INPUT=15:down:480,320;17:up:480,320"});
   ASSERT_GT(pid, 0);
-  bool clicked = waitFor([&] { return readFile(trace).find("\"phase\":\"up\"") != std::string::npos; },
+  bool clicked = waitFor([&] { return readFile(run.trace).find("\"phase\":\"up\"") != std::string::npos; },
                          std::chrono::seconds(30));
   int code = endGame(pid, true);
-  std::string text = readFile(trace);
-  EXPECT_TRUE(clicked) << readFile(dir.file("game.log"));
+  std::string text = readFile(run.trace);
+  EXPECT_TRUE(clicked) << run.log();
   EXPECT_THAT(text, ::testing::HasSubstr("\"ev\":\"touch\",\"phase\":\"down\",\"x\":480,\"y\":320"));
-  EXPECT_EQ(code, 0) << readFile(dir.file("game.log"));
+  EXPECT_EQ(code, 0) << run.log();
   EXPECT_THAT(text, ::testing::HasSubstr("\"ev\":\"exit\",\"code\":0"));
 }
 
@@ -194,20 +204,15 @@ TEST(WindowTest, WithoutADisplayItSaysSoInOneLineAndFails) {
 TEST(WindowTest, WithoutASoundDeviceItPlaysSilentlyWithOneLogLine) {
   std::string xvfb = findProgram("Xvfb");
   if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
-  std::string game = std::string(MOX_BUILD_DIR) + "/moxelund";
-  TempDir dir;
-  XvfbDisplay x;
-  ASSERT_TRUE(x.start(xvfb, dir.file("xvfb.log"))) << readFile(dir.file("xvfb.log"));
-  std::string trace = dir.file("trace.jsonl");
-  pid_t pid = spawn({game, "--trace", trace, "--writable", dir.file("writable")},
-                    {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=alsa", "AUDIODEV=moxelund-no-such-device",
-                     "LSAN_OPTIONS=detect_leaks=0"},
-                    dir.file("game.log"));
+  WindowedGame run;
+  ASSERT_TRUE(run.startDisplay(xvfb)) << readFile(run.dir.file("xvfb.log"));
+  pid_t pid = run.spawnGame(
+      {"SDL_AUDIODRIVER=alsa", "AUDIODEV=moxelund-no-such-device", "LSAN_OPTIONS=detect_leaks=0"});
   ASSERT_GT(pid, 0);
-  bool started = waitFor([&] { return readFile(trace).find("\"name\":\"Splash\"") != std::string::npos; },
+  bool started = waitFor([&] { return readFile(run.trace).find("\"name\":\"Splash\"") != std::string::npos; },
                          std::chrono::seconds(30));
   endGame(pid, true);
-  std::string log = readFile(dir.file("game.log"));
+  std::string log = run.log();
   EXPECT_TRUE(started) << log;
   EXPECT_THAT(log, ::testing::Not(::testing::HasSubstr("ALSA lib")));
   std::size_t first = log.find("audio: no sound device");
